@@ -1,0 +1,45 @@
+# Front door for building and testing quilm. See README.md.
+SHELL := /bin/bash
+VENV ?= .venv
+PY := $(VENV)/bin/python
+CMAKE := $(VENV)/bin/cmake
+JOBS ?= $(shell nproc)
+BUILD := build/dev
+ASAN_BUILD := build/asan
+CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
+
+.PHONY: setup build test test-cpp test-asan test-python install demo bench clean
+
+setup:
+	@tools/setup.sh
+
+build: setup
+	$(CMAKE) -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+
+test-cpp: build
+	$(VENV)/bin/ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: setup
+	$(CMAKE) -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUILM_SANITIZE=ON -DQUILM_BUILD_MODULE=OFF
+	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(VENV)/bin/ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+install: setup
+	$(PY) -m pip install -q --no-build-isolation .
+
+test-python: install
+	cd tests/python && ../../$(PY) -m pytest -q -p no:cacheprovider
+
+test: test-cpp test-asan test-python
+
+demo: install
+	$(PY) examples/demo.py
+
+bench: build
+	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF
+	$(CMAKE) --build build/bench -j $(JOBS)
+	for b in build/bench/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

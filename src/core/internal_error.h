@@ -1,0 +1,15 @@
+// The one exception type of the engine: a broken internal invariant. Every
+// Python entry point turns it (and any other C++ exception) into the module's
+// BaseException-derived error; ordinary failures are values, never exceptions.
+#pragma once
+
+#include <stdexcept>
+
+namespace quilm {
+
+class InternalError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+}  // namespace quilm

@@ -1,0 +1,99 @@
+// Values, error codes and custom values: the data every cell, array element
+// and extension exchange is made of. A Value is a small tagged union; only
+// texts allocate, so numbers, booleans and empties travel without heap traffic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace quilm {
+
+// Order matters: the numbering is part of the engine's vocabulary.
+enum class ErrorKind : uint8_t {
+  DivZero,
+  Ref,
+  Name,
+  Spill,
+  Loading,
+  NotAvailable,
+  Circular,
+  InvalidValue,  // optional message
+  Size,          // optional message
+  Other,         // free text
+};
+
+// An error code with its optional payload: the message of InvalidValue and
+// Size (empty means none), or the whole text of Other.
+struct ErrorCode {
+  ErrorKind kind = ErrorKind::Other;
+  std::string text;
+
+  static ErrorCode of(ErrorKind k) { return ErrorCode{k, {}}; }
+  static ErrorCode invalid_value(std::string message) { return {ErrorKind::InvalidValue, std::move(message)}; }
+  static ErrorCode size(std::string message) { return {ErrorKind::Size, std::move(message)}; }
+  static ErrorCode other(std::string text) { return {ErrorKind::Other, std::move(text)}; }
+
+  friend bool operator==(const ErrorCode&, const ErrorCode&) = default;
+};
+
+// Display text of an error code: the fixed code, "code message" for
+// InvalidValue/Size with a non-empty message, or the text of Other.
+std::string error_display(const ErrorCode& e);
+
+// Turns an error text back into a code; never fails (unknown texts are Other).
+ErrorCode recognize_error(std::string_view text);
+
+struct CustomValue {
+  std::string type_tag;
+  std::string data;
+  friend bool operator==(const CustomValue&, const CustomValue&) = default;
+};
+
+enum class ValueKind : uint8_t { Number, String, Boolean, Empty, Error, Custom };
+
+struct Empty {
+  friend bool operator==(Empty, Empty) { return true; }
+};
+
+class Value {
+ public:
+  Value() : v_(Empty{}) {}
+  static Value number(double d) { return Value(Storage(std::in_place_index<0>, d)); }
+  static Value string(std::string s) { return Value(Storage(std::in_place_index<1>, std::move(s))); }
+  static Value boolean(bool b) { return Value(Storage(std::in_place_index<2>, b)); }
+  static Value empty() { return Value(); }
+  static Value error(ErrorCode e) { return Value(Storage(std::in_place_index<4>, std::move(e))); }
+  static Value error(ErrorKind k) { return error(ErrorCode::of(k)); }
+  static Value custom(CustomValue c) { return Value(Storage(std::in_place_index<5>, std::move(c))); }
+  static Value custom(std::string tag, std::string data) { return custom(CustomValue{std::move(tag), std::move(data)}); }
+
+  ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
+  bool is_number() const { return v_.index() == 0; }
+  bool is_string() const { return v_.index() == 1; }
+  bool is_boolean() const { return v_.index() == 2; }
+  bool is_empty() const { return v_.index() == 3; }
+  bool is_error() const { return v_.index() == 4; }
+  bool is_custom() const { return v_.index() == 5; }
+
+  double as_number() const { return std::get<0>(v_); }
+  const std::string& as_string() const { return std::get<1>(v_); }
+  bool as_boolean() const { return std::get<2>(v_); }
+  const ErrorCode& as_error() const { return std::get<4>(v_); }
+  const CustomValue& as_custom() const { return std::get<5>(v_); }
+
+  friend bool operator==(const Value&, const Value&) = default;
+
+ private:
+  using Storage = std::variant<double, std::string, bool, Empty, ErrorCode, CustomValue>;
+  explicit Value(Storage s) : v_(std::move(s)) {}
+  Storage v_;
+};
+
+// Display text of a value: numbers in shortest round-trip positional form,
+// "TRUE"/"FALSE", "" for Empty, error display text, a custom value's data.
+std::string display_text(const Value& v);
+
+}  // namespace quilm
