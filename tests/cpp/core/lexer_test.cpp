@@ -72,7 +72,6 @@ TEST(Lexer, Errors) {
       {"\"\xC3\xA9\" \xC3\xA9", "error: Unexpected character: \xC3\xA9 at position 4"},
       {"1 ! 2", "error: Unexpected character: ! at position 2"},
       {"\v", "error: Unexpected character: \v at position 0"},
-      {std::string("1\0", 2).c_str(), "Number(1)@0+1 Eof()@1+0"},
   };
   for (const auto& c : cases) EXPECT_EQ(describe(c.body), c.message) << c.body;
   EXPECT_EQ(describe(std::string_view("1\0", 2)), "error: Unexpected character: " + std::string(1, '\0') + " at position 1");
