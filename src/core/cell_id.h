@@ -1,0 +1,32 @@
+// Cell ids and coordinates. A canonical id (upper-case column letters, then a
+// row from 1 without leading zeros) is what formulas produce, so only such ids
+// are reachable by references. Coordinates here are 1-based: (row, column
+// number) with A = 1.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quilm {
+
+struct CellCoord {
+  uint32_t row = 0;
+  uint32_t col = 0;
+  friend bool operator==(CellCoord, CellCoord) = default;
+};
+
+inline uint64_t pack(CellCoord c) { return (static_cast<uint64_t>(c.row) << 32) | c.col; }
+
+// Upper-case column letters for a column number (A = 1).
+std::string column_letters(uint32_t col);
+// Canonical id for 1-based coordinates ("B12").
+std::string make_cell_id(CellCoord c);
+// Coordinates of a canonical id; nothing for every other text.
+std::optional<CellCoord> parse_canonical_id(std::string_view id);
+// Upper-case letters followed by digits (leading zeros allowed, row may be 0):
+// what counts for the sheet's extent and can anchor a spill.
+std::optional<CellCoord> parse_letters_digits(std::string_view id);
+
+}  // namespace quilm

@@ -1,0 +1,160 @@
+// Sheet engine: id interning, the input stores, readers and pins. The
+// recalculation itself is in recalculation.cpp, placement in spill.cpp.
+#include "core/engine.h"
+
+#include <algorithm>
+
+#include "absl/strings/string_view.h"
+#include "core/coercions.h"
+
+namespace quilm {
+
+namespace {
+
+// The packaged abseil may predate std::string_view as its string_view.
+absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s.size()); }
+
+}  // namespace
+
+Engine::Engine() = default;
+Engine::~Engine() = default;
+
+uint32_t Engine::intern(std::string_view id) {
+  auto it = id_index_.find(key(id));
+  if (it != id_index_.end()) return it->second;
+  uint32_t idx = static_cast<uint32_t>(ids_.size());
+  ids_.emplace_back(id);
+  id_index_.emplace(ids_.back(), idx);
+  if (auto c = parse_canonical_id(id)) coord_index_.emplace(pack(*c), idx);
+  auto lenient = parse_letters_digits(id);
+  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
+  computed_.emplace_back();
+  has_computed_.push_back(0);
+  return idx;
+}
+
+std::optional<uint32_t> Engine::lookup(std::string_view id) const {
+  auto it = id_index_.find(key(id));
+  if (it == id_index_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<uint32_t> Engine::lookup(CellCoord c) const {
+  auto it = coord_index_.find(pack(c));
+  if (it == coord_index_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Engine::set_computed(uint32_t idx, Value v) {
+  computed_[idx] = std::move(v);
+  has_computed_[idx] = 1;
+}
+
+void Engine::clear_computed(uint32_t idx) {
+  computed_[idx] = Value();
+  has_computed_[idx] = 0;
+}
+
+void Engine::write_raw(uint32_t idx, std::string_view text) {
+  if (RawCell* existing = raw_.find(idx)) {
+    if (existing->text == text) return;  // keep the parsed tree
+    *existing = make_raw(text);
+    return;
+  }
+  raw_.put(idx, make_raw(text));
+}
+
+void Engine::delete_cell(uint32_t idx) {
+  raw_.erase(idx);
+  clear_computed(idx);
+}
+
+std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::string, std::string>>& changes) {
+  for (const auto& [id, text] : changes) {
+    uint32_t idx = intern(id);
+    if (!typed_.empty()) typed_.erase(idx);
+    if (text.empty()) delete_cell(idx);
+    else write_raw(idx, text);
+  }
+  return recalculate();
+}
+
+std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes) {
+  for (auto& [id, input] : changes) {
+    uint32_t idx = intern(id);
+    if (auto* text = std::get_if<std::string>(&input)) {
+      typed_.erase(idx);
+      if (text->empty()) delete_cell(idx);
+      else write_raw(idx, *text);
+    } else {
+      Value& v = std::get<Value>(input);
+      write_raw(idx, text_view(v, &registry_.current()));
+      typed_.put(idx, std::move(v));
+    }
+  }
+  return recalculate();
+}
+
+Value Engine::get(std::string_view id) const {
+  auto idx = lookup(id);
+  if (!idx || !has_computed_[*idx]) return Value();
+  return computed_[*idx];
+}
+
+std::optional<SpillSize> Engine::spill_at(std::string_view id) const {
+  auto idx = lookup(id);
+  if (!idx) return std::nullopt;
+  auto it = spill_sizes_.find(*idx);
+  if (it == spill_sizes_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> Engine::owner_of(std::string_view id) const {
+  auto idx = lookup(id);
+  if (!idx) return std::nullopt;
+  auto it = spill_owners_.find(*idx);
+  if (it == spill_owners_.end()) return std::nullopt;
+  return ids_[it->second];
+}
+
+const ArrayValue* Engine::get_array(std::string_view id) const {
+  auto idx = lookup(id);
+  if (!idx) return nullptr;
+  auto it = spilled_.find(*idx);
+  return it == spilled_.end() ? nullptr : &it->second;
+}
+
+bool Engine::is_pinned(std::string_view id) const {
+  auto idx = lookup(id);
+  return idx && pins_.contains(*idx);
+}
+
+std::vector<std::string> Engine::pinned_cells() const {
+  std::vector<std::string> out;
+  pins_.for_each([&](uint32_t idx, const ArrayValue&) { out.push_back(ids_[idx]); });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<std::string> Engine::pin_value(std::string_view id, const std::vector<std::vector<std::string>>& rows) {
+  if (rows.empty()) return "array must have at least one row";
+  if (rows[0].empty()) return "array must have at least one column";
+  for (const auto& row : rows)
+    if (row.size() != rows[0].size()) return "rows must all have the same length";
+  std::vector<Value> elements;
+  elements.reserve(rows.size() * rows[0].size());
+  for (const auto& row : rows)
+    for (const auto& text : row) elements.push_back(Value::string(text));
+  pins_.put(intern(id), ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
+                                   std::move(elements)));
+  recalculate();
+  return std::nullopt;
+}
+
+void Engine::unpin_value(std::string_view id) {
+  auto idx = lookup(id);
+  if (!idx || !pins_.erase(*idx)) return;
+  recalculate();
+}
+
+}  // namespace quilm

@@ -1,0 +1,124 @@
+// The sheet engine: raw and typed inputs, computed values, spills, pins,
+// workbook names and the registry of one sheet, with the full recalculation
+// that every content change ends with.
+//
+// Cell ids are interned once into dense indexes; every per-cell store is
+// keyed by index, and canonical A1 ids also get a coordinate entry, so that
+// range reads and dependency edges work on numbers, never on id strings.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "absl/container/flat_hash_map.h"
+#include "core/array_value.h"
+#include "core/cell_id.h"
+#include "core/engine_error.h"
+#include "core/expr.h"
+#include "core/ordered_map.h"
+#include "core/registry.h"
+
+namespace quilm {
+
+// A typed cell input: raw text to classify, or a value stored as given.
+using TypedInput = std::variant<std::string, Value>;
+
+struct SpillSize {
+  uint32_t rows = 0, cols = 0;
+  friend bool operator==(SpillSize, SpillSize) = default;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Content changes; each ends with one full recalculation.
+  std::optional<EngineError> set_cells(const std::vector<std::pair<std::string, std::string>>& changes);
+  std::optional<EngineError> set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes);
+  // Shape error text, or nothing (the recalculation's cycle is ignored).
+  std::optional<std::string> pin_value(std::string_view id, const std::vector<std::vector<std::string>>& rows);
+  void unpin_value(std::string_view id);
+
+  // Readers of the latest recalculation.
+  Value get(std::string_view id) const;
+  // Visits every computed value: fn(const std::string& id, const Value&).
+  template <class Fn>
+  void for_each_computed(Fn&& fn) const {
+    for (uint32_t i = 0; i < has_computed_.size(); ++i)
+      if (has_computed_[i]) fn(ids_[i], computed_[i]);
+  }
+  std::optional<SpillSize> spill_at(std::string_view id) const;
+  std::optional<std::string> owner_of(std::string_view id) const;
+  const ArrayValue* get_array(std::string_view id) const;
+  bool is_pinned(std::string_view id) const;
+  std::vector<std::string> pinned_cells() const;
+
+  Registry& registry() { return registry_; }
+  const Registry& registry() const { return registry_; }
+
+  // Runs the recalculation; nothing or a Cycle error.
+  std::optional<EngineError> recalculate();
+
+ private:
+  friend class EngineCells;
+  struct RawCell {
+    std::string text;
+    // Parse cache: filled on first use, dropped when the text changes.
+    bool parsed = false;
+    std::shared_ptr<const Expr> tree;
+    std::string parse_error;
+  };
+  static RawCell make_raw(std::string_view text) {
+    RawCell r;
+    r.text = std::string(text);
+    return r;
+  }
+  struct FormulaEntry {
+    uint32_t cell;
+    const Expr* tree;         // nullptr: error text
+    const std::string* error;
+  };
+
+  uint32_t intern(std::string_view id);
+  std::optional<uint32_t> lookup(std::string_view id) const;
+  std::optional<uint32_t> lookup(CellCoord c) const;
+  void write_raw(uint32_t idx, std::string_view text);
+  void delete_cell(uint32_t idx);
+  void set_computed(uint32_t idx, Value v);
+  void clear_computed(uint32_t idx);
+
+  // One recalculation pass; nothing or a Cycle error.
+  std::optional<EngineError> run_pass();
+  std::pair<uint32_t, uint32_t> extent() const;
+  void collect_refs(const Expr& e, std::vector<CellCoord>& rects, std::vector<uint32_t>& out_ids,
+                    uint32_t max_row, uint32_t max_col) const;
+  void place(uint32_t anchor, ArrayValue a);
+  void build_formula(RawCell& raw);
+
+  // Interned ids.
+  std::vector<std::string> ids_;
+  absl::flat_hash_map<std::string, uint32_t> id_index_;
+  absl::flat_hash_map<uint64_t, uint32_t> coord_index_;
+  std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
+
+  // Stores.
+  OrderedMap<uint32_t, RawCell> raw_;
+  OrderedMap<uint32_t, Value> typed_;
+  std::vector<Value> computed_;
+  std::vector<uint8_t> has_computed_;
+  OrderedMap<uint32_t, ArrayValue> pins_;
+  absl::flat_hash_map<uint32_t, SpillSize> spill_sizes_;
+  absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;
+  absl::flat_hash_map<uint32_t, ArrayValue> spilled_;
+  Registry registry_;
+};
+
+}  // namespace quilm

@@ -1,0 +1,25 @@
+// The error of a content-changing sheet operation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quilm {
+
+struct EngineError {
+  enum class Kind { Cycle, Message, DefinitionError } kind = Kind::Message;
+  std::vector<std::string> cycle;  // Cycle: the ids, sorted byte-wise
+  std::string text;                // Message, DefinitionError
+
+  std::string display() const {
+    if (kind != Kind::Cycle) return text;
+    std::string out = "#CIRCULAR! Cycle detected involving: ";
+    for (size_t i = 0; i < cycle.size(); ++i) {
+      if (i) out += ", ";
+      out += cycle[i];
+    }
+    return out;
+  }
+};
+
+}  // namespace quilm
