@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/builtins.h"
+#include "core/evaluator.h"
+#include "core/parser.h"
 #include "core/registry.h"
 
 namespace quilm {
@@ -447,6 +450,96 @@ TEST(Unique, ManyDistinctRowsStayFast) {
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r.array().rows(), 70000u);
   EXPECT_EQ(r.array()[69999], N(69999));
+}
+
+// Whole formulas: the evaluator applies each function's kind to the bodies.
+class ColumnA : public CellSource {
+ public:
+  explicit ColumnA(std::vector<Value> values) : values_(std::move(values)) {}
+  Value cell(uint32_t row, uint32_t col) const override {
+    return col == 1 && row >= 1 && row <= values_.size() ? values_[row - 1] : Value();
+  }
+
+ private:
+  std::vector<Value> values_;
+};
+
+std::string formula(std::string_view text, const std::vector<Value>& column_a = {}) {
+  auto parsed = parse_formula(text);
+  if (auto* message = std::get_if<std::string>(&parsed)) return "parse " + *message;
+  ColumnA cells(column_a);
+  EvalContext ctx;
+  ctx.cells = &cells;
+  ctx.max_row = 1000;
+  ctx.max_col = 26;
+  return shown(evaluate(*std::get<ExprPtr>(parsed), ctx));
+}
+
+TEST(BuiltinsEndToEnd, FormulasOverColumnA) {
+  struct Case {
+    std::string text;
+    std::vector<Value> column_a;
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"=SUM()", {}, "{-0}"},
+           {"=SUM(A1:A3)", {}, "{-0}"},
+           {"=sum(1, 2)", {}, "{3}"},
+           {"=SUM(1, A2, 2)", {N(5), Err(ErrorKind::DivZero)}, "{3}"},
+           {"=SUM(1, 1/0, 2)", {}, "fails #DIV/0!"},
+           {"=SUM({1,2}/0, 4)", {}, "{4}"},
+           {"=AVG(2, 4, 6) + MEAN(2, 4, 6)", {}, "{8}"},
+           {"=COUNT(A:A)", {N(1), S("x"), B(true)}, "{2}"},
+           {"=ABS(A1:A3)", {N(-1), S("x"), N(3)}, "{1; <empty>; 3}"},
+           {"=ABS()", {}, "{<empty>}"},
+           {"=ROUND(A1:A2, 1)", {N(2.25), N(-1.04)}, "{2.3; -1}"},
+           {"=ROUND(2.25, \"1\")", {}, "{2.3}"},
+           {"=LEN(A1)", {Err(ErrorKind::DivZero)}, "{7}"},
+           {"=UPPER({\"a\", \"stra\u00dfe\"})", {}, "{A, STRASSE}"},
+           {"=CONCAT(A1:A3, \"!\")", {N(1), E(), B(false)}, "{1FALSE!}"},
+           {"=IF({1; 0}, {1, 2}, 0)", {}, "{1, 2; 0, 0}"},
+           {"=IF({1, 0, 1}, {1, 2}, 0)", {}, "fails #VALUE! IF: incompatible cols"},
+           {"=IF({1; 0; 1}, {1; 2}, 0)", {}, "fails #VALUE! IF: incompatible rows"},
+           {"=IF(A1, 1, 2)", {Err(ErrorKind::DivZero)}, "{2}"},
+           {"=SEQUENCE(2, 3)", {}, "{1, 2, 3; 4, 5, 6}"},
+           {"=SEQUENCE(0)", {}, "fails #VALUE! SEQUENCE: rows and cols must be >= 1"},
+           {"=SEQUENCE(100001)", {}, "fails #SIZE! SEQUENCE exceeds 100000 cells"},
+           {"=TRANSPOSE(SEQUENCE(1, 3))", {}, "{1; 2; 3}"},
+           {"=FILTER(A1:A5, A1:A5>10)", {N(1), N(2), N(3), N(4), N(5)}, "{#N/A}"},
+           {"=FILTER(A1:A5, A1:A5>2)", {N(1), N(2), N(3), N(4), N(5)}, "{3; 4; 5}"},
+           {"=SORT(A1:A4)", {N(3), S("b"), B(true), E()}, "{TRUE; 3; b; <empty>}"},
+           {"=SORT(A1:A3, 1, 0)", {N(1), N(2), N(1)}, "{2; 1; 1}"},
+           {"=UNIQUE(A1:A4)", {N(1), N(1), S("1"), B(true)}, "{1; 1; TRUE}"},
+           {"=UNIQUE(SORT(A1:A4))", {N(2), N(1), N(2), N(1)}, "{1; 2}"},
+       }) {
+    EXPECT_EQ(formula(c.text, c.column_a), c.expected) << c.text;
+  }
+}
+
+TEST(BuiltinsEndToEnd, OneShot) {
+  struct Case {
+    std::string text;
+    std::string expected;  // display text, "None", or "raise <message>"
+  };
+  for (const Case& c : std::vector<Case>{
+           {"=COUNT(A:A)", "0"},
+           {"=SUM()", "-0"},
+           {"=ROUND(3.456, 2)", "3.46"},
+           {"=LOWER(\"\u039f\u0394\u039f\u03a3\")", "\u03bf\u03b4\u03bf\u03c2"},
+           {"=MAX(A1)", "None"},
+           {"=SEQUENCE(\"x\")", "raise #VALUE! SEQUENCE: rows required"},
+           {"=FILTER(1, 0)", "#N/A"},
+       }) {
+    auto r = evaluate_one_shot(c.text);
+    std::string got;
+    if (auto* e = std::get_if<OneShotError>(&r)) {
+      got = "raise " + e->message;
+    } else {
+      const auto& v = std::get<std::optional<std::string>>(r);
+      got = v ? *v : "None";
+    }
+    EXPECT_EQ(got, c.expected) << c.text;
+  }
 }
 
 }  // namespace
