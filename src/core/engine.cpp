@@ -6,6 +6,9 @@
 
 #include "absl/strings/string_view.h"
 #include "core/coercions.h"
+#include "core/names.h"
+#include "core/parser.h"
+#include "core/unicode.h"
 
 namespace quilm {
 
@@ -149,6 +152,29 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
                                    std::move(elements)));
   recalculate();
   return std::nullopt;
+}
+
+std::optional<EngineError> Engine::set_name(std::string_view name, std::string_view definition) {
+  if (auto msg = validate_name(name)) return EngineError{EngineError::Kind::Message, {}, std::move(*msg)};
+  if (!definition.empty() && definition[0] == '=') {
+    auto parsed = parse_formula(definition);
+    if (auto* err = std::get_if<std::string>(&parsed))
+      return EngineError{EngineError::Kind::DefinitionError, {}, std::move(*err)};
+  }
+  names_.put(ascii_upper(name), std::string(definition));
+  ++names_version_;
+  return recalculate();
+}
+
+std::optional<EngineError> Engine::remove_name(std::string_view name) {
+  if (names_.erase(ascii_upper(name))) ++names_version_;
+  return recalculate();
+}
+
+std::optional<std::string> Engine::get_name(std::string_view name) const {
+  const std::string* def = names_.find(ascii_upper(name));
+  if (!def) return std::nullopt;
+  return *def;
 }
 
 void Engine::unpin_value(std::string_view id) {

@@ -61,6 +61,16 @@ class Engine {
   bool is_pinned(std::string_view id) const;
   std::vector<std::string> pinned_cells() const;
 
+  // Workbook names: keys are upper case, definitions kept as given.
+  std::optional<EngineError> set_name(std::string_view name, std::string_view definition);
+  std::optional<EngineError> remove_name(std::string_view name);
+  std::optional<std::string> get_name(std::string_view name) const;
+  // Visits names in definition order: fn(const std::string& upper_name, const std::string& definition).
+  template <class Fn>
+  void for_each_name(Fn&& fn) const {
+    names_.for_each(fn);
+  }
+
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
 
@@ -75,6 +85,11 @@ class Engine {
     bool parsed = false;
     std::shared_ptr<const Expr> tree;
     std::string parse_error;
+    bool has_names = false;
+    // Expansion cache, valid while names_version_ equals expanded_version.
+    uint64_t expanded_version = 0;
+    std::shared_ptr<const Expr> expanded;
+    std::string expand_error;
   };
   static RawCell make_raw(std::string_view text) {
     RawCell r;
@@ -102,6 +117,8 @@ class Engine {
                     uint32_t max_row, uint32_t max_col) const;
   void place(uint32_t anchor, ArrayValue a);
   void build_formula(RawCell& raw);
+  // The tree recalculation uses (names expanded), or nullptr with `error` set.
+  const Expr* formula_tree(RawCell& raw, const std::string*& error);
 
   // Interned ids.
   std::vector<std::string> ids_;
@@ -119,6 +136,8 @@ class Engine {
   absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;
   absl::flat_hash_map<uint32_t, ArrayValue> spilled_;
   Registry registry_;
+  OrderedMap<std::string, std::string> names_;
+  uint64_t names_version_ = 1;
 };
 
 }  // namespace quilm

@@ -7,6 +7,7 @@
 
 #include "core/engine.h"
 #include "core/evaluator.h"
+#include "core/names.h"
 #include "core/parser.h"
 
 namespace quilm {
@@ -57,7 +58,31 @@ void Engine::build_formula(RawCell& raw) {
     raw.parse_error = std::move(*err);
   } else {
     raw.tree = std::shared_ptr<const Expr>(std::move(std::get<ExprPtr>(parsed)));
+    raw.has_names = contains_names(*raw.tree);
   }
+}
+
+const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
+  build_formula(raw);
+  error = nullptr;
+  if (!raw.tree) {
+    error = &raw.parse_error;
+    return nullptr;
+  }
+  if (!raw.has_names) return raw.tree.get();
+  if (raw.expanded_version != names_version_) {
+    raw.expanded_version = names_version_;
+    raw.expanded.reset();
+    raw.expand_error.clear();
+    auto result = expand_names(*raw.tree, names_);
+    if (auto* err = std::get_if<std::string>(&result)) raw.expand_error = std::move(*err);
+    else raw.expanded = std::shared_ptr<const Expr>(std::move(std::get<ExprPtr>(result)));
+  }
+  if (!raw.expanded) {
+    error = &raw.expand_error;
+    return nullptr;
+  }
+  return raw.expanded.get();
 }
 
 namespace {
@@ -126,15 +151,16 @@ std::optional<EngineError> Engine::run_pass() {
   for (size_t n = 0; n < nodes.size(); ++n) node_of[nodes[n]] = static_cast<int32_t>(n);
 
   // Formula table and edges.
-  std::vector<const RawCell*> formula(nodes.size(), nullptr);
+  std::vector<FormulaEntry> formula(nodes.size(), FormulaEntry{0, nullptr, nullptr});
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent node, dependent node)
   std::vector<uint32_t> in_degree(nodes.size(), 0);
   raw_.for_each([&](uint32_t idx, RawCell& raw) {
     if (raw.text.empty() || raw.text[0] != '=' || typed_.contains(idx)) return;
-    build_formula(raw);
     uint32_t self = static_cast<uint32_t>(node_of[idx]);
-    formula[self] = &raw;
-    if (!raw.tree || pins_.contains(idx)) return;
+    const std::string* error = nullptr;
+    const Expr* tree = formula_tree(raw, error);
+    formula[self] = FormulaEntry{idx, tree, error};
+    if (!tree || pins_.contains(idx)) return;
     auto emit = [&](CellCoord c) {
       auto it = coord_index_.find(pack(c));
       if (it == coord_index_.end()) return;
@@ -145,7 +171,7 @@ std::optional<EngineError> Engine::run_pass() {
       edges.emplace_back(static_cast<uint32_t>(n), self);
       ++in_degree[self];
     };
-    walk_refs(*raw.tree, max_row, max_col, emit);
+    walk_refs(*tree, max_row, max_col, emit);
   });
 
   // Dependents lists in recording order (counting sort by precedent).
@@ -199,13 +225,13 @@ std::optional<EngineError> Engine::run_pass() {
       place(idx, *pin);
       continue;
     }
-    const RawCell* raw = formula[n];
-    if (!raw) continue;
-    if (!raw->tree) {
-      set_computed(idx, Value::error(recognize_error(raw->parse_error)));
+    const FormulaEntry& f = formula[n];
+    if (!f.tree && !f.error) continue;
+    if (!f.tree) {
+      set_computed(idx, Value::error(recognize_error(*f.error)));
       continue;
     }
-    EvalResult r = evaluate(*raw->tree, ctx);
+    EvalResult r = evaluate(*f.tree, ctx);
     if (r.failed()) set_computed(idx, Value::error(std::move(r).error()));
     else place(idx, std::move(r).array());
   }
