@@ -1,0 +1,77 @@
+// A1 addressing: column letters (bijective base 26), canonical cell ids, and
+// the parsers for bare cell ids and ranges that the host hands us. Every other
+// part of the reference tooling reads and writes references through the
+// letter and digit helpers here, so there is one notion of a valid column.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quilm::refs {
+
+// The largest bijective base-26 value a column may have (MWLQKWU).
+inline constexpr uint64_t kMaxColumnValue = 4294967295u;
+// The largest 1-based row number.
+inline constexpr uint64_t kMaxRowNumber = 4294967295u;
+
+// The failure of one of the addressing parsers; message() is the text shown
+// to Python ("InvalidRow: 0", "Empty: range string is empty", ...).
+struct RangeError {
+  enum class Kind { Empty, UnknownShape, InvalidColumn, InvalidRow };
+  Kind kind = Kind::Empty;
+  std::string text;  // the offending part of the input (InvalidColumn/InvalidRow)
+  std::string message() const;
+};
+
+template <class T>
+using A1Result = std::variant<T, RangeError>;
+
+struct CellCoord {
+  uint32_t row = 0;
+  uint32_t col = 0;
+  friend bool operator==(const CellCoord&, const CellCoord&) = default;
+};
+
+struct RangeRecord {
+  CellCoord start;
+  uint32_t end_col = 0;
+  std::optional<uint32_t> end_row;  // absent: unbounded downward
+  std::string normalized;
+};
+
+// Value of a run of ASCII letters (either case) in bijective base 26, A = 1;
+// nullopt for an empty run, a non-letter, or a value beyond 32 bits.
+std::optional<uint64_t> column_value(std::string_view letters);
+
+// Value of a run of ASCII digits; nullopt for an empty run, a non-digit or a
+// value beyond 32 bits (leading zeros are fine).
+std::optional<uint64_t> row_value(std::string_view digits);
+
+// Appends the upper-case letters of a 1-based column value (>= 1).
+void append_column_letters(std::string& out, uint64_t value);
+
+// Appends the decimal digits of n.
+void append_decimal(std::string& out, uint64_t n);
+
+// Appends an A1 cell with optional "$" markers; row and col are zero-based
+// and must have an A1 form (row < 2^32 - 1, col < 2^32 - 1).
+void append_cell(std::string& out, uint32_t row, uint32_t col, bool col_abs = false,
+                 bool row_abs = false);
+
+A1Result<uint32_t> col_to_index(std::string_view letters);
+// Letters of index + 1, the addition saturating at 2^32 - 1.
+std::string index_to_col(uint32_t index);
+// The canonical id; nullopt for row or col 2^32 - 1, which have no A1 form.
+std::optional<std::string> cell_id(uint32_t row, uint32_t col);
+
+// Removes Unicode White_Space and "$", upper-cases ASCII letters.
+std::string normalize_address(std::string_view input);
+
+A1Result<CellCoord> parse_cell_id(std::string_view input);
+A1Result<RangeRecord> parse_range(std::string_view input);
+bool is_unbounded_range(std::string_view input);
+
+}  // namespace quilm::refs
