@@ -1,0 +1,40 @@
+// Formatting of a pending Python exception as failure text; see failure_text.h.
+#include "python/failure_text.h"
+
+#include "python/ref.h"
+
+namespace quilm::py {
+namespace {
+
+// UTF-8 of a str; unencodable code points (lone surrogates) become "?".
+std::string utf8_lossy(PyObject* text) {
+  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(text, "utf-8", "replace"));
+  if (!bytes) {
+    PyErr_Clear();
+    return "?";
+  }
+  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
+}
+
+}  // namespace
+
+std::string take_failure_text() {
+  Ref exception = Ref::steal(PyErr_GetRaisedException());
+  if (!exception) return "SystemError: no exception was raised";
+  std::string out;
+  Ref qualname = Ref::steal(PyType_GetQualName(Py_TYPE(exception.get())));
+  if (qualname) {
+    out = utf8_lossy(qualname.get());
+  } else {
+    PyErr_Clear();
+    out = Py_TYPE(exception.get())->tp_name;
+  }
+  Ref message = Ref::steal(PyObject_Str(exception.get()));
+  if (!message) {
+    PyErr_Clear();
+    return out + ": <exception str() failed>";
+  }
+  return out + ": " + utf8_lossy(message.get());
+}
+
+}  // namespace quilm::py

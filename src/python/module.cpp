@@ -1,0 +1,85 @@
+// Module initialisation: builds the module `quilm` once per process and adds
+// its attributes in the documented order (Sheet, the functions, then
+// InternalError). The module keeps no state of its own, but the engine is not
+// prepared for several interpreters, so the first interpreter to import it
+// owns it: a repeated import there returns the same module object, an import
+// from any other interpreter fails with ImportError.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "python/entry.h"
+#include "python/internal_error.h"
+#include "python/module_functions.h"
+#include "python/sheet_object.h"
+
+namespace quilm::py {
+namespace {
+
+// The module functions in their documented order. An entry point that is not
+// implemented yet is named here as a comment so its place is kept; its file
+// declares it in module_functions.h when it lands.
+const FunctionDef* const kModuleFunctions[] = {
+    &evaluate_function,
+    // extract_refs, formula_tokens, rewrite_refs_for_deletion,
+    // adjust_refs_for_deletion, adjust_refs_for_insertion,
+    // adjust_refs_for_column_block_move,
+    // adjust_refs_for_column_block_move_data_following,
+    // adjust_refs_for_row_block_move,
+    // adjust_refs_for_row_block_move_data_following, shift_formula_refs,
+    // parse_range, is_unbounded_range, parse_cell_id, col_to_index,
+    // index_to_col, cell_id, list_functions, signature_help
+};
+
+PyModuleDef g_module_def = {
+    PyModuleDef_HEAD_INIT,
+    "quilm",
+    "Python module exported as `quilm`.",
+    0,  // no per-module state; a non-negative size lets a re-import call PyInit_quilm again
+    nullptr,  // functions are added after Sheet, to keep the documented attribute order
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+std::atomic<int64_t> g_owner_interpreter{-1};
+PyObject* g_module = nullptr;  // owned for the life of the process
+
+// PyModule_AddFunctions keeps pointers into the table, so it lives for the process.
+PyMethodDef* function_table() {
+  static std::vector<PyMethodDef> table = [] {
+    std::vector<PyMethodDef> out;
+    for (const FunctionDef* def : kModuleFunctions) out.push_back(def->method_def());
+    out.push_back({nullptr, nullptr, 0, nullptr});
+    return out;
+  }();
+  return table.data();
+}
+
+Ref create_module() {
+  Ref module = own(PyModule_Create(&g_module_def));
+  Ref sheet_type = create_sheet_type(module.get());
+  check_status(PyModule_AddObjectRef(module.get(), "Sheet", sheet_type.get()));
+  check_status(PyModule_AddFunctions(module.get(), function_table()));
+  check_status(PyModule_AddObjectRef(module.get(), "InternalError", internal_error_class().get()));
+  return module;
+}
+
+}  // namespace
+}  // namespace quilm::py
+
+PyMODINIT_FUNC PyInit_quilm() {
+  using namespace quilm::py;
+  return guarded([] {
+    int64_t interpreter = PyInterpreterState_GetID(PyInterpreterState_Get());
+    int64_t owner = -1;
+    if (!g_owner_interpreter.compare_exchange_strong(owner, interpreter) && owner != interpreter) {
+      raise(PyExc_ImportError,
+            "quilm does not support sub-interpreters: it can only be imported in the interpreter that imported it "
+            "first");
+    }
+    if (!g_module) g_module = create_module().release();
+    return Ref::borrow(g_module);
+  });
+}

@@ -1,0 +1,25 @@
+// Python objects as engine values: the value vocabulary of results returned
+// by Python functions and hooks. Tests in order, first success decides:
+// None -> empty; bool (or a NumPy bool) -> boolean; anything float() accepts
+// -> number; str -> text; a dict whose "type_tag" and "data" items are both
+// str -> custom value; anything else -> text of str(obj).
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "core/value.h"
+#include "python/ref.h"
+
+namespace quilm::py {
+
+// A conversion that failed: the failure text of the Python exception raised
+// by a dict lookup or by str() (failure_text.h).
+struct PythonFailure {
+  std::string text;
+};
+
+// Never leaves a Python exception pending.
+std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj);
+
+}  // namespace quilm::py

@@ -1,0 +1,67 @@
+// An embedded interpreter for the binding-layer tests. The layer's entry
+// points are exposed to snippets of Python as plain names in one namespace,
+// and each test runs Python code that checks their behaviour. The interpreter
+// is started once per process and never finalised.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "python/entry.h"
+#include "python/failure_text.h"
+
+namespace quilm::py::testing {
+
+class EmbeddedPython : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Py_IsInitialized()) Py_InitializeEx(0);
+  }
+
+  void SetUp() override {
+    globals_ = Ref::steal(PyDict_New());
+    PyDict_SetItemString(globals_.get(), "__builtins__", PyEval_GetBuiltins());
+    run(R"py(
+def expect_error(call, exc, message=None, prefix=None):
+    try:
+        call()
+    except BaseException as error:
+        assert type(error) is exc, f"{type(error).__name__}: {error}"
+        assert message is None or str(error) == message, str(error)
+        assert prefix is None or str(error).startswith(prefix), str(error)
+        return error
+    raise AssertionError("no exception raised")
+)py");
+  }
+
+  // Makes a function defined with module_function<...>() callable as `name`.
+  void expose(const char* name, const FunctionDef& def) {
+    defs_.push_back(def.method_def());
+    Ref function = own(PyCFunction_New(&defs_.back(), nullptr));
+    PyDict_SetItemString(globals_.get(), name, function.get());
+  }
+
+  void set(const char* name, PyObject* value) { PyDict_SetItemString(globals_.get(), name, value); }
+  PyObject* get(const char* name) { return PyDict_GetItemString(globals_.get(), name); }
+
+  // Runs statements; a raised exception fails the test with its text.
+  void run(const std::string& code) {
+    Ref result = Ref::steal(PyRun_String(code.c_str(), Py_file_input, globals_.get(), globals_.get()));
+    if (!result) ADD_FAILURE() << take_failure_text() << "\nin:\n" << code;
+  }
+
+  // Evaluates an expression, returning a new reference (NULL after a failure).
+  Ref eval(const std::string& expression) {
+    Ref result = Ref::steal(PyRun_String(expression.c_str(), Py_eval_input, globals_.get(), globals_.get()));
+    if (!result) ADD_FAILURE() << take_failure_text() << "\nin: " << expression;
+    return result;
+  }
+
+ private:
+  Ref globals_;
+  std::deque<PyMethodDef> defs_;  // PyCFunction keeps a pointer to its def
+};
+
+}  // namespace quilm::py::testing
