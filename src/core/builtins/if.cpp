@@ -42,6 +42,10 @@ EvalResult if_(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   if (static_cast<uint64_t>(rows) * cols > MAX_CELLS)
     return ErrorCode::size("IF result exceeds " + std::to_string(MAX_CELLS) + " cells");
 
+  // The common scalar case stays inline, without building a vector.
+  if (rows == 1 && cols == 1)
+    return Value(truthy(broadcast_at(*parts[0], 0, 0)) ? broadcast_at(*parts[1], 0, 0) : broadcast_at(*parts[2], 0, 0));
+
   std::vector<Value> out;
   out.reserve(static_cast<size_t>(rows) * cols);
   for (uint32_t r = 0; r < rows; ++r)
