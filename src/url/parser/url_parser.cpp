@@ -98,7 +98,7 @@ class Parser {
     url_.path.append(segment);
   }
   void shorten_path();
-  Expected<bool> finish_host();
+  Expected<bool> finish_host(std::string_view text);
   // "?" starts an empty query, "#" an empty fragment; false for anything else.
   bool enter_query_or_fragment(int c, State& state);
 
@@ -140,12 +140,11 @@ bool Parser::enter_query_or_fragment(int c, State& state) {
   return false;
 }
 
-// Parses the buffer as this URL's host.
-Expected<bool> Parser::finish_host() {
-  auto host = parse_host(buffer_, !special());
+// Parses text as this URL's host.
+Expected<bool> Parser::finish_host(std::string_view text) {
+  auto host = parse_host(text, !special());
   if (!host) return host.error();
   url_.host = std::move(*host);
-  buffer_.clear();
   return true;
 }
 
@@ -269,44 +268,53 @@ Expected<Url> Parser::run() {
         }
         break;
 
-      case State::Authority:
-        if (c == '@') {
-          if (at_sign_seen_) buffer_.insert(0, "%40");
+      case State::Authority: {
+        // The buffer of the Standard is the run from here to the next "@" or
+        // delimiter; userinfo is encoded at each "@", the host re-read after.
+        ptrdiff_t q = p;
+        while (at(q) != '@' && !ends_segment(at(q))) ++q;
+        const std::string_view run = in_.substr(p, q - p);
+        if (at(q) == '@') {
+          if (at_sign_seen_) (password_token_seen_ ? url_.password : url_.username) += "%40";
           at_sign_seen_ = true;
-          for (unsigned char b : buffer_) {
+          for (unsigned char b : run) {
             if (b == ':' && !password_token_seen_) {
               password_token_seen_ = true;
               continue;
             }
             append_percent_encoded(password_token_seen_ ? url_.password : url_.username, b, EncodeSet::Userinfo);
           }
-          buffer_.clear();
-        } else if (ends_segment(c)) {
-          if (at_sign_seen_ && buffer_.empty()) return ParseError::EmptyHost;
-          p -= static_cast<ptrdiff_t>(buffer_.size()) + 1;
-          buffer_.clear();
+          p = q;
+        } else {
+          if (at_sign_seen_ && run.empty()) return ParseError::EmptyHost;
           state = State::Host;
-        } else {
-          buffer_.push_back(static_cast<char>(c));
-        }
-        break;
-
-      case State::Host:
-        if (c == ':' && !inside_brackets_) {
-          if (buffer_.empty()) return ParseError::EmptyHost;
-          if (auto done = finish_host(); !done) return done.error();
-          state = State::Port;
-        } else if (ends_segment(c)) {
           --p;
-          if (special() && buffer_.empty()) return ParseError::EmptyHost;
-          if (auto done = finish_host(); !done) return done.error();
-          state = State::PathStart;
-        } else {
-          if (c == '[') inside_brackets_ = true;
-          if (c == ']') inside_brackets_ = false;
-          buffer_.push_back(static_cast<char>(c));
         }
         break;
+      }
+
+      case State::Host: {
+        ptrdiff_t q = p;
+        for (;; ++q) {
+          const int d = at(q);
+          if ((d == ':' && !inside_brackets_) || ends_segment(d)) break;
+          if (d == '[') inside_brackets_ = true;
+          if (d == ']') inside_brackets_ = false;
+        }
+        const std::string_view run = in_.substr(p, q - p);
+        if (at(q) == ':') {
+          if (run.empty()) return ParseError::EmptyHost;
+          if (auto done = finish_host(run); !done) return done.error();
+          state = State::Port;
+          p = q;
+        } else {
+          if (special() && run.empty()) return ParseError::EmptyHost;
+          if (auto done = finish_host(run); !done) return done.error();
+          state = State::PathStart;
+          p = q - 1;
+        }
+        break;
+      }
 
       case State::Port:
         if (c != kEof && is_ascii_digit(c)) {
@@ -371,24 +379,26 @@ Expected<Url> Parser::run() {
         }
         break;
 
-      case State::FileHost:
-        if (c == kEof || c == '/' || c == '\\' || c == '?' || c == '#') {
-          --p;
-          if (is_windows_drive_letter(buffer_)) {
-            // The drive letter stays in the buffer and becomes the first segment.
-            state = State::Path;
-          } else if (buffer_.empty()) {
-            url_.host = Host{};
-            state = State::PathStart;
-          } else {
-            if (auto done = finish_host(); !done) return done.error();
-            if (url_.host->text == "localhost") url_.host = Host{};
-            state = State::PathStart;
-          }
+      case State::FileHost: {
+        ptrdiff_t q = p;
+        for (int d = at(q); !(d == kEof || d == '/' || d == '\\' || d == '?' || d == '#'); d = at(++q)) {
+        }
+        const std::string_view run = in_.substr(p, q - p);
+        p = q - 1;
+        if (is_windows_drive_letter(run)) {
+          // The drive letter goes on in the path state as its first segment.
+          buffer_.assign(run);
+          state = State::Path;
+        } else if (run.empty()) {
+          url_.host = Host{};
+          state = State::PathStart;
         } else {
-          buffer_.push_back(static_cast<char>(c));
+          if (auto done = finish_host(run); !done) return done.error();
+          if (url_.host->text == "localhost") url_.host = Host{};
+          state = State::PathStart;
         }
         break;
+      }
 
       case State::PathStart:
         if (special()) {
@@ -428,7 +438,11 @@ Expected<Url> Parser::run() {
           const int next = at(p + 1);
           url_.path += (next == '?' || next == '#') ? "%20" : " ";
         } else if (c != kEof) {
-          append_percent_encoded(url_.path, static_cast<unsigned char>(c), EncodeSet::C0Control);
+          ptrdiff_t q = p + 1;
+          for (int d = at(q); d != kEof && d != '?' && d != '#' && d != ' '; d = at(++q)) {
+          }
+          append_percent_encoded(url_.path, in_.substr(p, q - p), EncodeSet::C0Control);
+          p = q - 1;
         }
         break;
 

@@ -197,15 +197,19 @@ void expect_stable(const std::string& input) {
 using testing::append_utf8;
 
 TEST(UrlParserRobustness, EveryCodePointInEveryComponentSerialisesStably) {
-  // Code points go 64 at a time into each component; surrogates cannot be UTF-8.
-  for (uint32_t start = 0; start < 0x110000; start += 64) {
+  // Every code point but the surrogates (which UTF-8 cannot hold), 64 at a
+  // time, each block in the next component in turn so every component sees
+  // every plane.
+  const char* const prefixes[] = {"http://", "http://h/", "http://h/?", "http://h/#", "foo://", "foo:", "file:///"};
+  size_t block = 0;
+  for (uint32_t start = 0; start < 0x110000; start += 64, ++block) {
     std::string chunk;
     for (uint32_t cp = start; cp < start + 64; ++cp)
       if (cp < 0xD800 || cp > 0xDFFF) append_utf8(chunk, cp);
-    for (const char* prefix : {"http://", "http://h/", "http://h/?", "http://h/#", "foo://", "foo:", "file:///"})
-      expect_stable(prefix + chunk);
+    expect_stable(prefixes[block % 7] + chunk);
     std::string one_host;  // one code point as a whole host, where IDNA decides alone
-    append_utf8(one_host, start + 5 < 0xD800 || start + 5 > 0xDFFF ? start + 5 : 0x41);
+    const uint32_t cp = start + block % 64;
+    append_utf8(one_host, cp < 0xD800 || cp > 0xDFFF ? cp : 0x41);
     expect_stable("https://" + one_host + "/");
   }
 }

@@ -1,0 +1,25 @@
+// URL_PARAM: the decoded value of the first query parameter whose decoded
+// name equals the given name byte for byte. Values are decoded only for the
+// match.
+#include "url/functions/function_bodies.h"
+#include "url/parser/form_urlencoded.h"
+
+namespace quilm::url {
+
+CallAnswer url_param(ArgumentReader& args) {
+  const auto url = args.absolute_url(1);
+  if (!url) return args.failure();
+  const std::string* name = args.text(2);
+  if (name == nullptr) return args.failure();
+  std::string value;
+  if (url->query) {
+    for_each_form_piece(*url->query, [&](std::string_view raw_name, std::string_view raw_value) {
+      if (decode_form_component(raw_name) != *name) return false;
+      value = decode_form_component(raw_value);
+      return true;
+    });
+  }
+  return Value::string(std::move(value));
+}
+
+}  // namespace quilm::url
