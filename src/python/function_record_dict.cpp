@@ -2,6 +2,7 @@
 #include "python/function_record_dict.h"
 
 #include "python/module_functions.h"
+#include "python/sheet_methods.h"
 
 namespace quilm::py {
 
@@ -53,6 +54,11 @@ namespace {
 
 Ref list_functions() { return function_list_to_python(nullptr); }
 
+Ref sheet_list_functions(SheetState& sheet) {
+  auto snapshot = sheet.engine.registry().snapshot();  // keeps custom names alive
+  return function_list_to_python(snapshot.get());
+}
+
 }  // namespace
 
 constinit const FunctionDef list_functions_function = module_function<list_functions,
@@ -60,5 +66,10 @@ constinit const FunctionDef list_functions_function = module_function<list_funct
     "Metadata for every builtin function.\n\n"
     "Returns a list of dicts in catalogue order, each with \"name\", \"aliases\", \"category\",\n"
     "\"params\", \"variadic\", \"description\" and \"examples\".">();
+
+constinit const FunctionDef list_functions_method = sheet_method<sheet_list_functions, Access::Shared,
+    "list_functions($self)\n--\n\n"
+    "Metadata for every function the sheet can dispatch on: the builtins first, then the\n"
+    "registered custom functions in registration order (minimal records).">();
 
 }  // namespace quilm::py

@@ -28,7 +28,9 @@ const FunctionDef* const kModuleFunctions[] = {
     // adjust_refs_for_row_block_move,
     // adjust_refs_for_row_block_move_data_following, shift_formula_refs,
     // parse_range, is_unbounded_range, parse_cell_id, col_to_index,
-    // index_to_col, cell_id, list_functions, signature_help
+    // index_to_col, cell_id,
+    &list_functions_function,
+    // signature_help
 };
 
 PyModuleDef g_module_def = {

@@ -6,6 +6,7 @@
 
 namespace quilm::py {
 
-extern const FunctionDef evaluate_function;  // evaluate.cpp
+extern const FunctionDef evaluate_function;        // evaluate.cpp
+extern const FunctionDef list_functions_function;  // function_record_dict.cpp
 
 }  // namespace quilm::py

@@ -6,6 +6,24 @@
 
 namespace quilm::py {
 
-// None yet: the sheet engine comes next.
+extern const FunctionDef set_cells_method;        // sheet_cells.cpp
+extern const FunctionDef set_cells_typed_method;  // sheet_cells.cpp
+extern const FunctionDef get_method;              // sheet_cells.cpp
+extern const FunctionDef get_all_method;          // sheet_cells.cpp
+extern const FunctionDef get_typed_method;        // sheet_cells.cpp
+extern const FunctionDef get_all_typed_method;    // sheet_cells.cpp
+extern const FunctionDef get_array_typed_method;  // sheet_spills.cpp
+extern const FunctionDef set_name_method;         // sheet_names.cpp
+extern const FunctionDef remove_name_method;      // sheet_names.cpp
+extern const FunctionDef get_name_method;         // sheet_names.cpp
+extern const FunctionDef names_method;            // sheet_names.cpp
+extern const FunctionDef spill_at_method;         // sheet_spills.cpp
+extern const FunctionDef owner_of_method;         // sheet_spills.cpp
+extern const FunctionDef get_array_method;        // sheet_spills.cpp
+extern const FunctionDef pin_value_method;        // sheet_spills.cpp
+extern const FunctionDef unpin_value_method;      // sheet_spills.cpp
+extern const FunctionDef pinned_cells_method;     // sheet_spills.cpp
+extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
+extern const FunctionDef list_functions_method;   // function_record_dict.cpp
 
 }  // namespace quilm::py

@@ -4,17 +4,14 @@
 // C++ type with a destructor.
 #pragma once
 
+#include "core/engine.h"
 #include "python/access_counter.h"
 
 namespace quilm::py {
 
-// Stands in for the sheet engine until it exists; the engine replaces this
-// type here and is created in SheetState's constructor.
-struct EngineSlot {};
-
 struct SheetState {
   AccessCounter access;
-  EngineSlot engine;
+  quilm::Engine engine;
 };
 
 }  // namespace quilm::py

@@ -18,14 +18,30 @@ namespace {
 // point that is not implemented yet is named here as a comment so its place
 // is kept; its file declares it in sheet_methods.h when it lands.
 const FunctionDef* const kSheetMethods[] = {
-    // set_cells, set_cells_typed, try_parse, get, get_all, get_typed,
-    // get_all_typed, get_array_typed, set_name, remove_name, get_name, names,
-    // spill_at, owner_of, get_array, pin_value, unpin_value, pinned_cells,
-    // is_pinned, register_type, register_function, complete,
+    &set_cells_method,
+    &set_cells_typed_method,
+    // try_parse
+    &get_method,
+    &get_all_method,
+    &get_typed_method,
+    &get_all_typed_method,
+    &get_array_typed_method,
+    &set_name_method,
+    &remove_name_method,
+    &get_name_method,
+    &names_method,
+    &spill_at_method,
+    &owner_of_method,
+    &get_array_method,
+    &pin_value_method,
+    &unpin_value_method,
+    &pinned_cells_method,
+    &is_pinned_method,
+    // register_type, register_function, complete,
     // register_datetime (only with the date-time extension),
-    // register_url (only with the URL extension), list_functions,
+    // register_url (only with the URL extension)
+    &list_functions_method,
     // signature_help
-    nullptr,
 };
 
 constexpr const char* kSheetDoc =

@@ -28,46 +28,69 @@ struct ParamSpec {
 
 namespace signature_detail {
 
-consteval std::string_view first_line(std::string_view doc) {
-  auto end = doc.find('\n');
-  if (end == std::string_view::npos) throw "docstring needs a signature line, then \"--\" and a blank line";
-  if (doc.substr(end, 5) != "\n--\n\n") throw "the signature line must be followed by \"--\" and a blank line";
+// Index-based text helpers: GCC's sanitizer builds cannot constant-evaluate
+// the pointer tests inside std::string_view::find on template argument objects.
+inline constexpr std::size_t npos = std::string_view::npos;
+
+constexpr bool equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+constexpr std::size_t find(std::string_view text, std::string_view needle) {
+  for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+    if (equal(text.substr(i, needle.size()), needle)) return i;
+  }
+  return npos;
+}
+
+constexpr std::string_view first_line(std::string_view doc) {
+  auto end = find(doc, "\n");
+  if (end == npos) throw "docstring needs a signature line, then \"--\" and a blank line";
+  if (!equal(doc.substr(end, 5), "\n--\n\n")) throw "the signature line must be followed by \"--\" and a blank line";
   return doc.substr(0, end);
 }
 
-consteval std::string_view param_list(std::string_view line) {
-  auto open = line.find('(');
-  if (open == std::string_view::npos || line.back() != ')') throw "signature line must be name(params)";
+constexpr std::string_view function_name(std::string_view line) { return line.substr(0, find(line, "(")); }
+
+constexpr std::string_view param_list(std::string_view line) {
+  auto open = find(line, "(");
+  if (open == npos || line[line.size() - 1] != ')') throw "signature line must be name(params)";
   return line.substr(open + 1, line.size() - open - 2);
 }
 
+constexpr bool is_method(std::string_view params) { return equal(params.substr(0, 5), "$self"); }
+
 // Calls f(piece) for every ", "-separated piece, "$self" excluded.
 template <class F>
-consteval void for_each_piece(std::string_view params, F f) {
+constexpr void for_each_piece(std::string_view params, F f) {
   while (!params.empty()) {
-    auto comma = params.find(", ");
+    auto comma = find(params, ", ");
     auto piece = params.substr(0, comma);
-    if (piece != "$self") f(piece);
-    if (comma == std::string_view::npos) break;
-    params.remove_prefix(comma + 2);
+    if (!equal(piece, "$self")) f(piece);
+    if (comma == npos) break;
+    params = params.substr(comma + 2);
   }
 }
 
-consteval std::size_t count_params(std::string_view params) {
+constexpr std::size_t count_params(std::string_view params) {
   std::size_t n = 0;
   for_each_piece(params, [&](std::string_view) { ++n; });
   return n;
 }
 
 template <std::size_t N>
-consteval std::array<ParamSpec, N> parse_params(std::string_view params) {
+constexpr std::array<ParamSpec, N> parse_params(std::string_view params) {
   std::array<ParamSpec, N> out{};
   std::size_t i = 0;
   bool seen_optional = false;
   for_each_piece(params, [&](std::string_view piece) {
-    auto eq = piece.find('=');
-    if (eq != std::string_view::npos && piece.substr(eq) != "=None") throw "only None defaults are supported";
-    bool optional = eq != std::string_view::npos;
+    auto eq = find(piece, "=");
+    if (eq != npos && !equal(piece.substr(eq), "=None")) throw "only None defaults are supported";
+    bool optional = eq != npos;
     if (seen_optional && !optional) throw "a required parameter cannot follow an optional one";
     seen_optional = optional;
     out[i++] = ParamSpec{piece.substr(0, eq), optional};
@@ -82,8 +105,8 @@ template <FixedString Doc>
 struct Signature {
   static constexpr std::string_view doc = Doc.view();
   static constexpr std::string_view line = signature_detail::first_line(doc);
-  static constexpr std::string_view name = line.substr(0, line.find('('));
-  static constexpr bool is_method = signature_detail::param_list(line).starts_with("$self");
+  static constexpr std::string_view name = signature_detail::function_name(line);
+  static constexpr bool is_method = signature_detail::is_method(signature_detail::param_list(line));
   static constexpr std::size_t arity = signature_detail::count_params(signature_detail::param_list(line));
   static constexpr std::array<ParamSpec, arity> params =
       signature_detail::parse_params<arity>(signature_detail::param_list(line));

@@ -1,0 +1,16 @@
+// Engine operation errors raised to Python: ValueError with the display text.
+#pragma once
+
+#include <optional>
+
+#include "core/engine_error.h"
+#include "python/ref.h"
+
+namespace quilm::py {
+
+inline Ref none_or_raise(const std::optional<quilm::EngineError>& err) {
+  if (err) raise(PyExc_ValueError, err->display());
+  return Ref::none();
+}
+
+}  // namespace quilm::py
