@@ -1,7 +1,7 @@
 // An embedded interpreter for the binding-layer tests. The layer's entry
 // points are exposed to snippets of Python as plain names in one namespace,
 // and each test runs Python code that checks their behaviour. The interpreter
-// is started once per process and never finalised.
+// is started once per process and finalised when the tests end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +15,15 @@
 namespace quilm::py::testing {
 
 class EmbeddedPython : public ::testing::Test {
+  struct Finaliser : ::testing::Environment {
+    void TearDown() override { Py_FinalizeEx(); }
+  };
+
  protected:
   static void SetUpTestSuite() {
-    if (!Py_IsInitialized()) Py_InitializeEx(0);
+    if (Py_IsInitialized()) return;
+    Py_InitializeEx(0);
+    ::testing::AddGlobalTestEnvironment(new Finaliser);
   }
 
   void SetUp() override {
@@ -34,6 +40,14 @@ def expect_error(call, exc, message=None, prefix=None):
         return error
     raise AssertionError("no exception raised")
 )py");
+  }
+
+  // The namespace holds cycles (functions refer to their globals); break them
+  // so every object made by the test is freed before the next one.
+  void TearDown() override {
+    PyDict_Clear(globals_.get());
+    globals_ = Ref();
+    PyGC_Collect();
   }
 
   // Makes a function defined with module_function<...>() callable as `name`.

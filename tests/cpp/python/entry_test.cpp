@@ -61,6 +61,11 @@ class Frame : public testing::EmbeddedPython {
     set(name, descriptor.get());
   }
 
+  void TearDown() override {
+    sheet_type_ = Ref();
+    EmbeddedPython::TearDown();
+  }
+
   bool sheet_is_free() { return sheet_state(get("sheet")).access.is_free(); }
 
  private:
