@@ -30,7 +30,7 @@ const FunctionDef* const kModuleFunctions[] = {
     // parse_range, is_unbounded_range, parse_cell_id, col_to_index,
     // index_to_col, cell_id,
     &list_functions_function,
-    // signature_help
+    &signature_help_function,
 };
 
 PyModuleDef g_module_def = {

@@ -8,5 +8,6 @@ namespace quilm::py {
 
 extern const FunctionDef evaluate_function;        // evaluate.cpp
 extern const FunctionDef list_functions_function;  // function_record_dict.cpp
+extern const FunctionDef signature_help_function;  // module_assist.cpp
 
 }  // namespace quilm::py

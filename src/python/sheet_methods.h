@@ -24,6 +24,8 @@ extern const FunctionDef pin_value_method;        // sheet_spills.cpp
 extern const FunctionDef unpin_value_method;      // sheet_spills.cpp
 extern const FunctionDef pinned_cells_method;     // sheet_spills.cpp
 extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
+extern const FunctionDef complete_method;         // module_assist.cpp
 extern const FunctionDef list_functions_method;   // function_record_dict.cpp
+extern const FunctionDef signature_help_method;   // module_assist.cpp
 
 }  // namespace quilm::py

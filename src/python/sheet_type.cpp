@@ -37,11 +37,12 @@ const FunctionDef* const kSheetMethods[] = {
     &unpin_value_method,
     &pinned_cells_method,
     &is_pinned_method,
-    // register_type, register_function, complete,
+    // register_type, register_function,
+    &complete_method,
     // register_datetime (only with the date-time extension),
     // register_url (only with the URL extension)
     &list_functions_method,
-    // signature_help
+    &signature_help_method,
 };
 
 constexpr const char* kSheetDoc =
