@@ -25,6 +25,9 @@ extern const FunctionDef unpin_value_method;      // sheet_spills.cpp
 extern const FunctionDef pinned_cells_method;     // sheet_spills.cpp
 extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
 extern const FunctionDef complete_method;         // module_assist.cpp
+#if QUILM_WITH_URL
+extern const FunctionDef register_url_method;     // sheet_extensions.cpp
+#endif
 extern const FunctionDef list_functions_method;   // function_record_dict.cpp
 extern const FunctionDef signature_help_method;   // module_assist.cpp
 

@@ -39,8 +39,10 @@ const FunctionDef* const kSheetMethods[] = {
     &is_pinned_method,
     // register_type, register_function,
     &complete_method,
-    // register_datetime (only with the date-time extension),
-    // register_url (only with the URL extension)
+    // register_datetime (only with the date-time extension)
+#if QUILM_WITH_URL
+    &register_url_method,
+#endif
     &list_functions_method,
     &signature_help_method,
 };
