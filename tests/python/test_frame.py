@@ -4,9 +4,11 @@ point of the interface; the tests check those that are built, so a new entry
 point is checked the moment it lands (and the attribute-order test keeps the
 module from gaining anything the tables do not list)."""
 
+import copy
 import gc
 import importlib
 import inspect
+import pickle
 import sys
 import weakref
 
@@ -187,6 +189,13 @@ def test_sheet_has_no_instance_dict(sheet):
     assert not hasattr(sheet, "__dict__")
     with pytest.raises(AttributeError):
         sheet.anything = 1
+
+
+@pytest.mark.parametrize("copier", [copy.copy, copy.deepcopy, pickle.dumps], ids=["copy", "deepcopy", "pickle"])
+def test_sheet_cannot_be_copied_or_pickled(sheet, copier):
+    # A copy would be a fresh, empty sheet: refusing is the only honest answer.
+    with pytest.raises(TypeError):
+        copier(sheet)
 
 
 def test_sheet_is_not_tracked_by_the_cyclic_collector(sheet):
