@@ -27,21 +27,5 @@ bool TokenCursor::fill(size_t count) {
   return size_ >= count;
 }
 
-const SourceToken* TokenCursor::peek(size_t ahead) {
-  if (!fill(ahead + 1)) return nullptr;
-  return &window_[(head_ + ahead) % kLookahead];
-}
-
-void TokenCursor::advance(size_t n) {
-  fill(n);
-  n = std::min(n, size_);
-  head_ = (head_ + n) % kLookahead;
-  size_ -= n;
-}
-
-bool TokenCursor::lexes_to_end() {
-  while (peek(0)) advance(1);
-  return !failed();
-}
 
 }  // namespace quilm::refs

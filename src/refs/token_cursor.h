@@ -27,17 +27,22 @@ class TokenCursor {
 
   // The token `ahead` places after the current one (ahead < kLookahead), or
   // nullptr when the input ends or fails to lex before it.
-  const SourceToken* peek(size_t ahead = 0);
-  void advance(size_t n = 1);
+  const SourceToken* peek(size_t ahead = 0) {
+    if (ahead >= size_ && !fill(ahead + 1)) return nullptr;
+    return &window_[(head_ + ahead) % kLookahead];
+  }
+  void advance(size_t n = 1) {
+    if (n > size_) fill(n);
+    n = n < size_ ? n : size_;
+    head_ = (head_ + n) % kLookahead;
+    size_ -= n;
+  }
 
   // Meaningful once peek(0) has returned nullptr: whether scanning stopped on
   // a lexical error, and the position where it stopped (the end of the body,
   // or the first character of the token that failed).
   bool failed() const { return state_ == State::Failed; }
   LexPos stop() const { return stop_; }
-
-  // Reads the rest of the body; true when it lexes without error.
-  bool lexes_to_end();
 
   std::string_view source(const SourceToken& t) const {
     return body_.substr(t.begin, t.end - t.begin);
@@ -46,6 +51,7 @@ class TokenCursor {
 
  private:
   enum class State { Open, Ended, Failed };
+  // Scans until `count` tokens are buffered or the input stops.
   bool fill(size_t count);
 
   std::string_view body_;
