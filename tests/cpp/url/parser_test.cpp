@@ -35,6 +35,8 @@ TEST(UrlParser, FailuresCarryTheReasonOfTheRefusingStep) {
       {"http://\xEF\xB7\x90zyx.com/", "", ParseError::InvalidInternationalDomainName},  // U+FDD0
       {"http://%ef%b7%90zyx.com/", "", ParseError::InvalidInternationalDomainName},
       {"http://\xE2\x80\x8D\xC3\xA9/", "", ParseError::InvalidInternationalDomainName},  // ZWJ out of context
+      {"http://xn--xn---epa.\xC3\xA9/", "", ParseError::InvalidInternationalDomainName},  // decodes to "xn--..."
+      {"http://xn--a.\xC3\xA9/", "", ParseError::InvalidInternationalDomainName},  // bad Punycode beside Unicode
       {"http://ex.com:99999/", "", ParseError::InvalidPort},
       {"http://ex.com:8a/", "", ParseError::InvalidPort},
       {"http://ex.com:18446744073709551697/", "", ParseError::InvalidPort},
@@ -88,6 +90,8 @@ TEST(UrlParser, HostNotations) {
       {"http://[ABCD::]/", "[abcd::]"},
       {"http://EXAMPLE.com./", "example.com."},
       {"http://xn--ls8h/", "xn--ls8h"},
+      {"http://XN--a.b/", "xn--a.b"},  // ASCII hosts are only lower-cased, bogus Punycode or not
+      {"http://ab--c.\xC3\xA9/", "ab--c.xn--9ca"},  // hyphen rules are off
       {"http://B\xC3\xBC" "cher.example/", "xn--bcher-kva.example"},
       {"http://\xEF\xBC\xA7\xEF\xBD\x8F.com/", "go.com"},  // fullwidth letters map to ASCII
       {"foo://Ex%41mple/", "Ex%41mple"},                     // opaque hosts keep case and escapes
