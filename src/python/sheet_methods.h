@@ -8,6 +8,7 @@ namespace quilm::py {
 
 extern const FunctionDef set_cells_method;        // sheet_cells.cpp
 extern const FunctionDef set_cells_typed_method;  // sheet_cells.cpp
+extern const FunctionDef try_parse_method;        // sheet_registration.cpp
 extern const FunctionDef get_method;              // sheet_cells.cpp
 extern const FunctionDef get_all_method;          // sheet_cells.cpp
 extern const FunctionDef get_typed_method;        // sheet_cells.cpp
@@ -24,6 +25,8 @@ extern const FunctionDef pin_value_method;        // sheet_spills.cpp
 extern const FunctionDef unpin_value_method;      // sheet_spills.cpp
 extern const FunctionDef pinned_cells_method;     // sheet_spills.cpp
 extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
+extern const FunctionDef register_type_method;    // sheet_registration.cpp
+extern const FunctionDef register_function_method;  // sheet_registration.cpp
 extern const FunctionDef complete_method;         // module_assist.cpp
 #if QUILM_WITH_URL
 extern const FunctionDef register_url_method;     // sheet_extensions.cpp

@@ -20,7 +20,7 @@ namespace {
 const FunctionDef* const kSheetMethods[] = {
     &set_cells_method,
     &set_cells_typed_method,
-    // try_parse
+    &try_parse_method,
     &get_method,
     &get_all_method,
     &get_typed_method,
@@ -37,7 +37,8 @@ const FunctionDef* const kSheetMethods[] = {
     &unpin_value_method,
     &pinned_cells_method,
     &is_pinned_method,
-    // register_type, register_function,
+    &register_type_method,
+    &register_function_method,
     &complete_method,
     // register_datetime (only with the date-time extension)
 #if QUILM_WITH_URL

@@ -1,0 +1,229 @@
+// Python handlers as custom types; see python_type_adapter.h. Each hook
+// reads its answer strictly: only the kinds the handler protocol names are
+// taken, anything else (or an exception) gives the operation's fallback, and
+// only binary_op and compare turn a failure into error text for the cell.
+#include "python/python_type_adapter.h"
+
+#include <cstring>
+
+#include "python/converters.h"
+#include "python/failure_text.h"
+#include "python/value_from_python.h"
+#include "python/value_to_python.h"
+
+namespace quilm::py {
+namespace {
+
+// The texts handed to binary_op and compare, indexed by the engine's codes.
+constexpr const char* kBinaryOperators[] = {"+", "-", "*", "/", "^", "%", "&"};
+constexpr const char* kComparisons[] = {"=", "<>", "<", "<=", ">", ">="};
+constexpr int kBinaryOperatorCount = sizeof kBinaryOperators / sizeof *kBinaryOperators;
+constexpr int kComparisonCount = sizeof kComparisons / sizeof *kComparisons;
+
+// Attribute names of the optional hooks, in PythonTypeAdapter::Hook order.
+constexpr const char* kHookNames[PythonTypeAdapter::kHookCount] = {
+    "parse_literal", "parse_with", "display", "edit_repr", "binary_op", "compare", "as_number"};
+
+// UTF-8 of a str answered by a hook; lone surrogates, which have no UTF-8
+// form, become "?" so the rest of the text still reaches the engine.
+std::string text_of(PyObject* str) {
+  Py_ssize_t size = 0;
+  if (const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size)) return std::string(utf8, static_cast<std::size_t>(size));
+  PyErr_Clear();
+  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
+  if (!bytes) {
+    PyErr_Clear();
+    return {};
+  }
+  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
+}
+
+// Runs `make`, which builds arguments and calls Python; a Python error it
+// signals leaves an empty Ref with the exception pending.
+template <class F>
+Ref pending_on_error(F&& make) {
+  try {
+    return make();
+  } catch (const PythonErrorSet&) {
+    return Ref();
+  }
+}
+
+// NumPy's boolean scalar counts as a bool, as it does for returned values;
+// recognised by type name so NumPy need not be loaded.
+bool is_bool_answer(PyObject* o) {
+  if (PyBool_Check(o)) return true;
+  const char* name = Py_TYPE(o)->tp_name;
+  return std::strcmp(name, "numpy.bool") == 0 || std::strcmp(name, "numpy.bool_") == 0;
+}
+
+}  // namespace
+
+void HeldRef::release(PyObject* o) noexcept {
+  if (!o || !Py_IsInitialized()) return;
+  if (!PyGILState_Check() && Py_IsFinalizing()) return;
+  PyGILState_STATE lock = PyGILState_Ensure();
+  PyObject* pending = PyErr_GetRaisedException();  // finalisers run here must not disturb it
+  Py_DECREF(o);
+  PyErr_SetRaisedException(pending);
+  PyGILState_Release(lock);
+}
+
+PythonCallScope::PythonCallScope() : lock_(PyGILState_Ensure()), set_aside_(PyErr_GetRaisedException()) {}
+
+PythonCallScope::~PythonCallScope() {
+  PyErr_Clear();
+  PyErr_SetRaisedException(set_aside_);
+  PyGILState_Release(lock_);
+}
+
+Ref call_python(PyObject* callable, std::initializer_list<PyObject*> args) {
+  Ref held = Ref::borrow(callable);  // the callable outlives its own call whatever it does
+  if (Py_EnterRecursiveCall(" while calling a quilm handler")) return Ref();
+  PyObject* result = PyObject_Vectorcall(held.get(), args.begin(), args.size(), nullptr);
+  Py_LeaveRecursiveCall();
+  return Ref::steal(result);
+}
+
+std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* handler) {
+  Ref tag = Ref::steal(PyObject_GetAttrString(handler, "type_tag"));
+  if (!tag) {
+    PyErr_Clear();  // whatever the read raised, the handler simply has no usable tag
+    raise(PyExc_ValueError, "handler: missing `type_tag`");
+  }
+  if (!PyUnicode_Check(tag.get())) raise(PyExc_ValueError, "handler: `type_tag` must be str");
+  if (PyUnicode_GET_LENGTH(tag.get()) == 0) raise(PyExc_ValueError, "handler: `type_tag` must be non-empty");
+  auto adapter = std::make_shared<PythonTypeAdapter>(std::string(as_text(tag.get())));
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    Ref value = Ref::steal(PyObject_GetAttrString(handler, kHookNames[hook]));
+    if (!value) {
+      PyErr_Clear();  // an unreadable hook is an absent one
+      continue;
+    }
+    adapter->hooks_[hook] = HeldRef(value.get());
+  }
+  return adapter;
+}
+
+std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
+  if (!answer) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  if (!PyDict_Check(answer.get())) return std::nullopt;
+  PyObject* data = nullptr;
+  int found = PyDict_GetItemStringRef(answer.get(), "data", &data);
+  Ref held = Ref::steal(data);
+  if (found < 0) PyErr_Clear();
+  if (found <= 0 || !PyUnicode_Check(data)) return std::nullopt;
+  return quilm::CustomValue{tag_, text_of(data)};
+}
+
+std::optional<quilm::CustomValue> PythonTypeAdapter::parse_literal(std::string_view raw) const {
+  PyObject* hook = hooks_[ParseLiteral].get();
+  if (!hook) return std::nullopt;
+  PythonCallScope scope;
+  return claimed(pending_on_error([&] {
+    Ref text = text_to_python(raw);
+    return call_python(hook, {text.get()});
+  }));
+}
+
+std::optional<quilm::CustomValue> PythonTypeAdapter::parse_with(std::string_view raw,
+                                                                 std::string_view options) const {
+  PyObject* hook = hooks_[ParseWith].get();
+  if (!hook) return parse_literal(raw);
+  PythonCallScope scope;
+  return claimed(pending_on_error([&] {
+    Ref text = text_to_python(raw);
+    Ref opts = text_to_python(options);
+    return call_python(hook, {text.get(), opts.get()});
+  }));
+}
+
+std::string PythonTypeAdapter::text_or_data(Hook which, const quilm::CustomValue& v) const {
+  PyObject* hook = hooks_[which].get();
+  if (!hook) return v.data;
+  PythonCallScope scope;
+  Ref answer = pending_on_error([&] {
+    Ref value = custom_to_python(v);
+    return call_python(hook, {value.get()});
+  });
+  if (!answer) {
+    PyErr_Clear();
+    return v.data;
+  }
+  return PyUnicode_Check(answer.get()) ? text_of(answer.get()) : v.data;
+}
+
+std::string PythonTypeAdapter::display(const quilm::CustomValue& v) const { return text_or_data(Display, v); }
+
+std::string PythonTypeAdapter::edit_repr(const quilm::CustomValue& v) const { return text_or_data(EditRepr, v); }
+
+template <class Answer, class Read>
+Answer PythonTypeAdapter::ask_operator(Hook which, const char* op, const quilm::Value& left,
+                                       const quilm::Value& right, Read read) const {
+  PythonCallScope scope;
+  Ref op_text, lhs, rhs;
+  try {
+    op_text = own(PyUnicode_FromString(op));
+    lhs = value_to_python(left);
+    rhs = value_to_python(right);
+  } catch (const PythonErrorSet&) {
+    PyErr_Clear();  // operands that cannot be handed over leave the operator unhandled
+    return quilm::NotApplicable{};
+  }
+  Ref answer = call_python(hooks_[which].get(), {op_text.get(), lhs.get(), rhs.get()});
+  if (!answer) return quilm::HookError{take_failure_text()};
+  if (answer.get() == Py_None) return quilm::NotApplicable{};
+  return read(answer.get());
+}
+
+quilm::BinaryOpAnswer PythonTypeAdapter::binary_op(int code, const quilm::Value& left,
+                                                   const quilm::Value& right) const {
+  if (code < 0 || code >= kBinaryOperatorCount || !hooks_[BinaryOp].get()) return quilm::NotApplicable{};
+  return ask_operator<quilm::BinaryOpAnswer>(
+      BinaryOp, kBinaryOperators[code], left, right, [](PyObject* answer) -> quilm::BinaryOpAnswer {
+        auto value = value_from_python(answer);
+        if (auto* failure = std::get_if<PythonFailure>(&value)) return quilm::HookError{std::move(failure->text)};
+        return std::get<quilm::Value>(std::move(value));
+      });
+}
+
+quilm::CompareAnswer PythonTypeAdapter::compare(int code, const quilm::Value& left,
+                                                const quilm::Value& right) const {
+  if (code < 0 || code >= kComparisonCount || !hooks_[Compare].get()) return quilm::NotApplicable{};
+  return ask_operator<quilm::CompareAnswer>(
+      Compare, kComparisons[code], left, right, [](PyObject* answer) -> quilm::CompareAnswer {
+        if (is_bool_answer(answer)) {
+          int truth = PyObject_IsTrue(answer);
+          if (truth < 0) return quilm::HookError{take_failure_text()};
+          return truth == 1;
+        }
+        // Anything else, 1 and 0 included, is refused the way a bool conversion refuses it.
+        PyErr_Format(PyExc_TypeError, "'%T' object cannot be converted to 'bool'", answer);
+        return quilm::HookError{take_failure_text()};
+      });
+}
+
+std::optional<double> PythonTypeAdapter::as_number(const quilm::CustomValue& v) const {
+  PyObject* hook = hooks_[AsNumber].get();
+  if (!hook) return std::nullopt;
+  PythonCallScope scope;
+  Ref answer = pending_on_error([&] {
+    Ref value = custom_to_python(v);
+    return call_python(hook, {value.get()});
+  });
+  if (!answer || answer.get() == Py_None) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  double number = PyFloat_AsDouble(answer.get());
+  if (number == -1.0 && PyErr_Occurred()) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return number;
+}
+
+}  // namespace quilm::py
