@@ -246,3 +246,15 @@ def test_functions_registering_on_other_sheets(sheet):
     sheet.register_function("MAKE", register_elsewhere)
     sheet.set_cells([("A1", "=MAKE()")])
     assert sheet.get_typed("A1") == len(made) >= 1
+
+
+@pytest.mark.skipif(not hasattr(quilm.Sheet, "register_url"), reason="built without the URL extension")
+def test_a_python_function_blocks_the_url_extension_part_way(sheet):
+    sheet.register_function("url_host", lambda args: "mine")
+    with pytest.raises(ValueError) as info:
+        sheet.register_url()
+    assert str(info.value) == "custom function name collides with existing: URL_HOST"
+    names = [f["name"] for f in sheet.list_functions()]
+    assert names[names.index("url_host") + 1 :] == ["URL_SCHEME"]
+    sheet.set_cells([("A1", "=URL_HOST(1)")])
+    assert sheet.get("A1") == "mine"

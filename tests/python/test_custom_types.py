@@ -118,6 +118,14 @@ def test_invalid_handlers_are_refused(sheet, h, message):
     assert sheet.get("A1") == "x"
 
 
+def test_a_tag_without_utf8_form_raises_the_encoding_error(sheet):
+    # The same rule as for every str argument: a lone surrogate cannot reach the engine.
+    with pytest.raises(UnicodeEncodeError):
+        sheet.register_type(handler("\ud800"))
+    sheet.register_type(handler("\u00e9t\u00e9"))
+    assert sheet.try_parse("\u00e9t\u00e9", "x", "") is None
+
+
 def test_tag_collisions_are_case_sensitive(sheet):
     sheet.register_type(handler("date"))
     sheet.register_type(handler("Date"))
