@@ -28,7 +28,7 @@ uint32_t Engine::intern(std::string_view id) {
   uint32_t idx = static_cast<uint32_t>(ids_.size());
   ids_.emplace_back(id);
   id_index_.emplace(ids_.back(), idx);
-  if (auto c = parse_canonical_id(id)) coord_index_.emplace(pack(*c), idx);
+  if (auto c = parse_canonical_id(id)) coord_index_.insert(*c, idx);
   auto lenient = parse_letters_digits(id);
   lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
   computed_.emplace_back();
@@ -42,11 +42,7 @@ std::optional<uint32_t> Engine::lookup(std::string_view id) const {
   return it->second;
 }
 
-std::optional<uint32_t> Engine::lookup(CellCoord c) const {
-  auto it = coord_index_.find(pack(c));
-  if (it == coord_index_.end()) return std::nullopt;
-  return it->second;
-}
+std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
 
 void Engine::set_computed(uint32_t idx, Value v) {
   computed_[idx] = std::move(v);

@@ -18,6 +18,7 @@
 #include "absl/container/flat_hash_map.h"
 #include "core/array_value.h"
 #include "core/cell_id.h"
+#include "core/cell_index.h"
 #include "core/engine_error.h"
 #include "core/expr.h"
 #include "core/ordered_map.h"
@@ -86,6 +87,10 @@ class Engine {
     std::shared_ptr<const Expr> tree;
     std::string parse_error;
     bool has_names = false;
+    // Classification cache for plain texts, valid while no custom type is
+    // registered (a type's parse_literal may claim any text).
+    bool classified = false;
+    Value classified_value;
     // Expansion cache, valid while names_version_ equals expanded_version.
     uint64_t expanded_version = 0;
     std::shared_ptr<const Expr> expanded;
@@ -123,7 +128,7 @@ class Engine {
   // Interned ids.
   std::vector<std::string> ids_;
   absl::flat_hash_map<std::string, uint32_t> id_index_;
-  absl::flat_hash_map<uint64_t, uint32_t> coord_index_;
+  CellIndex coord_index_;
   std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
 
   // Stores.

@@ -162,9 +162,9 @@ std::optional<EngineError> Engine::run_pass() {
     formula[self] = FormulaEntry{idx, tree, error};
     if (!tree || pins_.contains(idx)) return;
     auto emit = [&](CellCoord c) {
-      auto it = coord_index_.find(pack(c));
-      if (it == coord_index_.end()) return;
-      uint32_t target = it->second;
+      auto found = coord_index_.find(c);
+      if (!found) return;
+      uint32_t target = *found;
       if (auto owner = previous_owners.find(target); owner != previous_owners.end()) target = owner->second;
       int32_t n = node_of[target];
       if (n < 0) return;
@@ -211,8 +211,17 @@ std::optional<EngineError> Engine::run_pass() {
       set_computed(idx, *typed);
       continue;
     }
-    const RawCell* raw = raw_.find(idx);
-    if (raw && (raw->text.empty() || raw->text[0] != '=')) set_computed(idx, classify_text(raw->text, &registry));
+    RawCell* raw = raw_.find(idx);
+    if (!raw || (!raw->text.empty() && raw->text[0] == '=')) continue;
+    if (!registry.types.empty()) {
+      set_computed(idx, classify_text(raw->text, &registry));
+      continue;
+    }
+    if (!raw->classified) {
+      raw->classified_value = classify_text(raw->text, nullptr);
+      raw->classified = true;
+    }
+    set_computed(idx, raw->classified_value);
   }
 
   // Second walk: pins and formula results, placed in order.
