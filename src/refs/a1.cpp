@@ -77,13 +77,12 @@ std::optional<uint64_t> row_value(std::string_view digits) {
 
 void append_column_letters(std::string& out, uint64_t value) {
   char buf[16];
-  size_t n = 0;
+  size_t n = sizeof buf;
   while (value > 0) {
-    uint64_t digit = (value - 1) % 26;
-    buf[n++] = static_cast<char>('A' + digit);
+    buf[--n] = static_cast<char>('A' + (value - 1) % 26);
     value = (value - 1) / 26;
   }
-  while (n > 0) out.push_back(buf[--n]);
+  out.append(buf + n, sizeof buf - n);
 }
 
 void append_cell(std::string& out, uint32_t row, uint32_t col, bool col_abs, bool row_abs) {
@@ -95,12 +94,12 @@ void append_cell(std::string& out, uint32_t row, uint32_t col, bool col_abs, boo
 
 void append_decimal(std::string& out, uint64_t n) {
   char buf[24];
-  size_t len = 0;
+  size_t len = sizeof buf;
   do {
-    buf[len++] = static_cast<char>('0' + n % 10);
+    buf[--len] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  while (len > 0) out.push_back(buf[--len]);
+  out.append(buf + len, sizeof buf - len);
 }
 
 A1Result<uint32_t> col_to_index(std::string_view letters) {
