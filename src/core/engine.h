@@ -132,11 +132,11 @@ class Engine {
   std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
 
   // Stores.
-  OrderedMap<uint32_t, RawCell> raw_;
-  OrderedMap<uint32_t, Value> typed_;
+  DenseOrderedMap<RawCell> raw_;
+  DenseOrderedMap<Value> typed_;
   std::vector<Value> computed_;
   std::vector<uint8_t> has_computed_;
-  OrderedMap<uint32_t, ArrayValue> pins_;
+  DenseOrderedMap<ArrayValue> pins_;
   absl::flat_hash_map<uint32_t, SpillSize> spill_sizes_;
   absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;
   absl::flat_hash_map<uint32_t, ArrayValue> spilled_;
