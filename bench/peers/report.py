@@ -3,6 +3,8 @@
 # IronCalc, where the formulas ladder stopped, and the value checks against
 # the workloads' own reckoning. Returns whether every check passed.
 
+import os
+
 from workloads import WORKLOADS
 
 ENGINE_ORDER = ("quilm", "ironcalc", "formulas")
@@ -51,8 +53,13 @@ def print_report(results, notes, args):
     good = [r for r in results if "error" not in r]
     versions = {r["engine"]: r["version"] for r in good}
     print("Peer benchmark: " + " | ".join(f"{e} {versions[e]}" for e in ENGINE_ORDER if e in versions))
-    print(f"quilm and IronCalc: best of {args.load_runs} loads and of {args.change_runs} changes; "
-          f"formulas: one load and one change per size, a size allowed {args.formulas_cap:.0f} s.")
+    runs = f"quilm and IronCalc: best of {args.load_runs} loads and of {args.change_runs} changes"
+    if not args.no_formulas:
+        runs += (f"; formulas: one load and one change per size, "
+                 f"a size allowed {args.formulas_cap:.0f} s")
+    print(runs + ".")
+    print(f"Machine: {os.cpu_count()} cores, load average {args.load_at_start:.1f} before the run "
+          f"and {os.getloadavg()[0]:.1f} after (other work on the machine only adds time).")
     print("load+compute = build the input from Python, load it, compute every cell; "
           "change = set A1, full recalculation, read D1.")
     print("input = the part of load+compute spent building the engine's input in Python "

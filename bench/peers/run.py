@@ -95,6 +95,7 @@ def main():
     parser.add_argument("--in-process", action="store_true",
                         help="time quilm and IronCalc inside this process (no peak memory)")
     args = parser.parse_args()
+    args.load_at_start = os.getloadavg()[0]
     sizes = args.size_list = [int(s) for s in args.sizes.split(",")]
     workloads = args.workloads.split(",")
     log = lambda text: print(text, file=sys.stderr, flush=True)
