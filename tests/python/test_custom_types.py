@@ -661,22 +661,24 @@ def test_dropped_sheets_release_handlers_functions_and_answers():
 
 
 def test_many_sheets_leave_no_memory_behind():
-    def run(n):
-        keep = []
-        for _ in range(n):
-            use_sheet_with_handlers(keep)
-
-    run(20)  # warm caches (interned strings, code objects)
-    gc.collect()
-    tracemalloc.start()
-    try:
-        before = tracemalloc.get_traced_memory()[0]
-        run(300)
+    def traced_after(n):
+        """Python memory still held after n sheets were used and dropped."""
         gc.collect()
-        after = tracemalloc.get_traced_memory()[0]
-    finally:
-        tracemalloc.stop()
-    assert after - before < 64 * 1024
+        tracemalloc.start()
+        try:
+            for _ in range(n):
+                use_sheet_with_handlers([])
+                Tracked.answers.clear()
+            gc.collect()
+            return tracemalloc.get_traced_memory()[0]
+        finally:
+            tracemalloc.stop()
+
+    traced_after(50)  # warm caches (interned strings, code objects)
+    # Anything kept per sheet would grow with the count; allocator noise does not.
+    # One leaked object of the smallest size is 32 bytes per sheet.
+    growth = min(traced_after(1200) - traced_after(200) for _ in range(2))
+    assert growth < 1000 * 16
 
 
 def test_sheets_built_and_dropped_on_other_threads():
