@@ -67,7 +67,7 @@ def slow_engine_ladder(workload, sizes, start, cap, log):
             exponent = min(3.0, max(1.0, math.log(t2 / t1) / math.log(n2 / n1)))
             predicted = t2 * (n / n2) ** exponent
             if predicted > cap:
-                note = f"n = {n} not attempted: extrapolated to about {predicted:.0f} s"
+                note = f"n = {n} not attempted: extrapolated to about {math.ceil(predicted)} s"
                 break
         log(f"  {SLOW_ENGINE} {workload} n={n} (limit {cap:.0f} s)")
         result = run_worker(SLOW_ENGINE, workload, n, 1, 1, timeout=cap)
