@@ -126,3 +126,10 @@ def main() -> None:
 
 if __name__ == "__main__":
     main()
+
+
+# --- Custom cell types and functions written in Python (examples/demo_custom.py) ---
+if __name__ == "__main__":
+    import demo_custom
+
+    demo_custom.main()

@@ -84,7 +84,9 @@ def main() -> None:
             ("B2", "=median()"),
         ]
     )
-    print("\nA fraction type and a MEDIAN function written in Python:")
+    print()
+    print("== custom types and functions written in Python ==")
+    print("cells like 3/4 are exact fractions (FractionType); MEDIAN is a Python function")
     for cell in ["A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "B1", "B2"]:
         print(f"  {cell}  {sheet.get(cell)!r:32}  {sheet.get_typed(cell)!r}")
     print(f"  try_parse('frac', '10/4', '') -> {sheet.try_parse('frac', '10/4', '')!r}")
