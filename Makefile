@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python install demo bench clean
+.PHONY: setup build test test-cpp test-asan test-python install demo bench bench-cpp clean
 
 setup:
 	@tools/setup.sh
@@ -36,7 +36,11 @@ test: test-cpp test-asan test-python
 demo: install
 	$(PY) examples/demo.py
 
-bench: build
+bench: install
+	$(PY) -m pip install -q -r bench/peers/requirements.txt
+	$(PY) bench/peers/run.py
+
+bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF
 	$(CMAKE) --build build/bench -j $(JOBS)
 	for b in build/bench/bench/bench_*; do $$b; done

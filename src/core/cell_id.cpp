@@ -40,11 +40,15 @@ std::optional<CellCoord> parse_letters_digits(std::string_view id) {
   return CellCoord{row, static_cast<uint32_t>(col)};
 }
 
+bool is_canonical(std::string_view id, CellCoord c) {
+  if (c.row == 0) return false;
+  size_t digits = id.find_first_of("0123456789");
+  return id[digits] != '0';
+}
+
 std::optional<CellCoord> parse_canonical_id(std::string_view id) {
   auto c = parse_letters_digits(id);
-  if (!c || c->row == 0) return std::nullopt;
-  size_t digits = id.find_first_of("0123456789");
-  if (id[digits] == '0') return std::nullopt;
+  if (!c || !is_canonical(id, *c)) return std::nullopt;
   return c;
 }
 

@@ -25,6 +25,9 @@ std::string column_letters(uint32_t col);
 std::string make_cell_id(CellCoord c);
 // Coordinates of a canonical id; nothing for every other text.
 std::optional<CellCoord> parse_canonical_id(std::string_view id);
+// Whether letters+digits coordinates of `id` are those of a canonical id
+// (row from 1, no leading zero).
+bool is_canonical(std::string_view id, CellCoord c);
 // Upper-case letters followed by digits (leading zeros allowed, row may be 0):
 // what counts for the sheet's extent and can anchor a spill.
 std::optional<CellCoord> parse_letters_digits(std::string_view id);

@@ -28,9 +28,9 @@ uint32_t Engine::intern(std::string_view id) {
   uint32_t idx = static_cast<uint32_t>(ids_.size());
   ids_.emplace_back(id);
   id_index_.emplace(ids_.back(), idx);
-  if (auto c = parse_canonical_id(id)) coord_index_.insert(*c, idx);
   auto lenient = parse_letters_digits(id);
   lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
+  if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
   computed_.emplace_back();
   has_computed_.push_back(0);
   return idx;
