@@ -55,23 +55,31 @@ void Engine::clear_computed(uint32_t idx) {
 }
 
 void Engine::write_raw(uint32_t idx, std::string_view text) {
+  bool formula = !text.empty() && text[0] == '=';
   if (RawCell* existing = raw_.find(idx)) {
     if (existing->text == text) return;  // keep the parsed tree
+    bool was_formula = !existing->text.empty() && existing->text[0] == '=';
+    if (formula || was_formula) structure_changed();
     *existing = make_raw(text);
     return;
   }
+  structure_changed();
   raw_.put(idx, make_raw(text));
 }
 
 void Engine::delete_cell(uint32_t idx) {
-  raw_.erase(idx);
+  if (raw_.erase(idx)) structure_changed();
   clear_computed(idx);
+}
+
+void Engine::erase_typed(uint32_t idx) {
+  if (typed_.erase(idx)) structure_changed();
 }
 
 std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::string, std::string>>& changes) {
   for (const auto& [id, text] : changes) {
     uint32_t idx = intern(id);
-    if (!typed_.empty()) typed_.erase(idx);
+    if (!typed_.empty()) erase_typed(idx);
     if (text.empty()) delete_cell(idx);
     else write_raw(idx, text);
   }
@@ -82,12 +90,13 @@ std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::st
   for (auto& [id, input] : changes) {
     uint32_t idx = intern(id);
     if (auto* text = std::get_if<std::string>(&input)) {
-      typed_.erase(idx);
+      erase_typed(idx);
       if (text->empty()) delete_cell(idx);
       else write_raw(idx, *text);
     } else {
       Value& v = std::get<Value>(input);
       write_raw(idx, text_view(v, &registry_.current()));
+      if (!typed_.contains(idx)) structure_changed();
       typed_.put(idx, std::move(v));
     }
   }
@@ -144,6 +153,7 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
   elements.reserve(rows.size() * rows[0].size());
   for (const auto& row : rows)
     for (const auto& text : row) elements.push_back(Value::string(text));
+  structure_changed();
   pins_.put(intern(id), ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
                                    std::move(elements)));
   recalculate();
@@ -176,6 +186,7 @@ std::optional<std::string> Engine::get_name(std::string_view name) const {
 void Engine::unpin_value(std::string_view id) {
   auto idx = lookup(id);
   if (!idx || !pins_.erase(*idx)) return;
+  structure_changed();
   recalculate();
 }
 

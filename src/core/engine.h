@@ -102,9 +102,22 @@ class Engine {
     return r;
   }
   struct FormulaEntry {
-    uint32_t cell;
-    const Expr* tree;         // nullptr: error text
-    const std::string* error;
+    bool is_formula = false;
+    const Expr* tree = nullptr;  // nullptr: `error` is the cell's error text
+    std::string error;
+  };
+  // The dependency order of one pass. It depends only on the node set, the
+  // formula texts, typed inputs, pins, names, the extent and the previous
+  // spill owners, so it is reused while none of those changed: a change to a
+  // plain value then costs only the two walks.
+  struct Graph {
+    uint64_t structure_version = 0;
+    uint64_t names_version = 0;
+    absl::flat_hash_map<uint32_t, uint32_t> owners;  // previous spill owners it was built with
+    uint32_t max_row = 1, max_col = 1;
+    std::vector<uint32_t> nodes;         // cell index per node
+    std::vector<FormulaEntry> formula;   // per node
+    std::vector<uint32_t> order;         // node numbers in evaluation order
   };
 
   uint32_t intern(std::string_view id);
@@ -112,11 +125,16 @@ class Engine {
   std::optional<uint32_t> lookup(CellCoord c) const;
   void write_raw(uint32_t idx, std::string_view text);
   void delete_cell(uint32_t idx);
+  void erase_typed(uint32_t idx);
   void set_computed(uint32_t idx, Value v);
   void clear_computed(uint32_t idx);
 
   // One recalculation pass; nothing or a Cycle error.
   std::optional<EngineError> run_pass();
+  // Builds the order for this pass into graph_; a Cycle error when some
+  // nodes cannot be ordered.
+  std::optional<EngineError> build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners);
+  void structure_changed() { ++structure_version_; }
   std::pair<uint32_t, uint32_t> extent() const;
   void collect_refs(const Expr& e, std::vector<CellCoord>& rects, std::vector<uint32_t>& out_ids,
                     uint32_t max_row, uint32_t max_col) const;
@@ -143,6 +161,9 @@ class Engine {
   Registry registry_;
   OrderedMap<std::string, std::string> names_;
   uint64_t names_version_ = 1;
+  uint64_t structure_version_ = 1;
+  Graph graph_;
+  bool graph_valid_ = false;
 };
 
 }  // namespace quilm

@@ -130,8 +130,6 @@ std::optional<EngineError> Engine::recalculate() {
 }
 
 std::optional<EngineError> Engine::run_pass() {
-  auto [max_row, max_col] = extent();
-
   // Withdraw the previous spill results.
   for (const auto& [cell, anchor] : spill_owners_)
     if (!raw_.contains(cell)) clear_computed(cell);
@@ -140,79 +138,27 @@ std::optional<EngineError> Engine::run_pass() {
   absl::flat_hash_map<uint32_t, uint32_t> previous_owners = std::move(spill_owners_);
   spill_owners_.clear();
 
-  // Nodes: raw cells in store order, then pinned anchors without raw text.
-  std::vector<uint32_t> nodes;
-  nodes.reserve(raw_.size() + pins_.size());
-  raw_.for_each([&](uint32_t idx, RawCell&) { nodes.push_back(idx); });
-  pins_.for_each([&](uint32_t idx, const ArrayValue&) {
-    if (!raw_.contains(idx)) nodes.push_back(idx);
-  });
-  std::vector<int32_t> node_of(ids_.size(), -1);
-  for (size_t n = 0; n < nodes.size(); ++n) node_of[nodes[n]] = static_cast<int32_t>(n);
-
-  // Formula table and edges.
-  std::vector<FormulaEntry> formula(nodes.size(), FormulaEntry{0, nullptr, nullptr});
-  std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent node, dependent node)
-  std::vector<uint32_t> in_degree(nodes.size(), 0);
-  raw_.for_each([&](uint32_t idx, RawCell& raw) {
-    if (raw.text.empty() || raw.text[0] != '=' || typed_.contains(idx)) return;
-    uint32_t self = static_cast<uint32_t>(node_of[idx]);
-    const std::string* error = nullptr;
-    const Expr* tree = formula_tree(raw, error);
-    formula[self] = FormulaEntry{idx, tree, error};
-    if (!tree || pins_.contains(idx)) return;
-    auto emit = [&](CellCoord c) {
-      auto found = coord_index_.find(c);
-      if (!found) return;
-      uint32_t target = *found;
-      if (auto owner = previous_owners.find(target); owner != previous_owners.end()) target = owner->second;
-      int32_t n = node_of[target];
-      if (n < 0) return;
-      edges.emplace_back(static_cast<uint32_t>(n), self);
-      ++in_degree[self];
-    };
-    walk_refs(*tree, max_row, max_col, emit);
-  });
-
-  // Dependents lists in recording order (counting sort by precedent).
-  std::vector<uint32_t> start(nodes.size() + 1, 0);
-  for (const auto& [from, to] : edges) ++start[from + 1];
-  for (size_t n = 0; n < nodes.size(); ++n) start[n + 1] += start[n];
-  std::vector<uint32_t> dependents(edges.size());
-  {
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    for (const auto& [from, to] : edges) dependents[fill[from]++] = to;
+  bool reusable = graph_valid_ && graph_.structure_version == structure_version_ &&
+                  graph_.names_version == names_version_ && graph_.owners == previous_owners;
+  if (!reusable) {
+    graph_valid_ = false;
+    if (auto err = build_graph(std::move(previous_owners))) return err;
+    graph_valid_ = true;
   }
-
-  // First-in first-out ordering.
-  std::vector<uint32_t> order;
-  order.reserve(nodes.size());
-  for (uint32_t n = 0; n < nodes.size(); ++n)
-    if (in_degree[n] == 0) order.push_back(n);
-  for (size_t head = 0; head < order.size(); ++head) {
-    uint32_t n = order[head];
-    for (uint32_t k = start[n]; k < start[n + 1]; ++k)
-      if (--in_degree[dependents[k]] == 0) order.push_back(dependents[k]);
-  }
-  if (order.size() < nodes.size()) {
-    EngineError err{EngineError::Kind::Cycle, {}, {}};
-    for (uint32_t n = 0; n < nodes.size(); ++n)
-      if (in_degree[n] > 0) err.cycle.push_back(ids_[nodes[n]]);
-    std::sort(err.cycle.begin(), err.cycle.end());
-    return err;
-  }
+  const Graph& g = graph_;
 
   // First walk: values that need no evaluation.
   const RegistrySnapshot& registry = registry_.current();
-  for (uint32_t n : order) {
-    uint32_t idx = nodes[n];
+  for (uint32_t n : g.order) {
+    uint32_t idx = g.nodes[n];
+    if (g.formula[n].is_formula) continue;
     if (pins_.contains(idx)) continue;
     if (const Value* typed = typed_.find(idx)) {
       set_computed(idx, *typed);
       continue;
     }
     RawCell* raw = raw_.find(idx);
-    if (!raw || (!raw->text.empty() && raw->text[0] == '=')) continue;
+    if (!raw) continue;
     if (!registry.types.empty()) {
       set_computed(idx, classify_text(raw->text, &registry));
       continue;
@@ -227,22 +173,97 @@ std::optional<EngineError> Engine::run_pass() {
   // Second walk: pins and formula results, placed in order.
   auto registry_snapshot = registry_.snapshot();
   EngineCells cells(*this);
-  EvalContext ctx{&cells, registry_snapshot.get(), max_row, max_col};
-  for (uint32_t n : order) {
-    uint32_t idx = nodes[n];
+  EvalContext ctx{&cells, registry_snapshot.get(), g.max_row, g.max_col};
+  for (uint32_t n : g.order) {
+    uint32_t idx = g.nodes[n];
     if (const ArrayValue* pin = pins_.find(idx)) {
       place(idx, *pin);
       continue;
     }
-    const FormulaEntry& f = formula[n];
-    if (!f.tree && !f.error) continue;
+    const FormulaEntry& f = g.formula[n];
+    if (!f.is_formula) continue;
     if (!f.tree) {
-      set_computed(idx, Value::error(recognize_error(*f.error)));
+      set_computed(idx, Value::error(recognize_error(f.error)));
       continue;
     }
     EvalResult r = evaluate(*f.tree, ctx);
     if (r.failed()) set_computed(idx, Value::error(std::move(r).error()));
     else place(idx, std::move(r).array());
+  }
+  return std::nullopt;
+}
+
+std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners) {
+  Graph& g = graph_;
+  g.structure_version = structure_version_;
+  g.names_version = names_version_;
+  g.owners = std::move(previous_owners);
+  std::tie(g.max_row, g.max_col) = extent();
+
+  // Nodes: raw cells in store order, then pinned anchors without raw text.
+  g.nodes.clear();
+  g.nodes.reserve(raw_.size() + pins_.size());
+  raw_.for_each([&](uint32_t idx, RawCell&) { g.nodes.push_back(idx); });
+  pins_.for_each([&](uint32_t idx, const ArrayValue&) {
+    if (!raw_.contains(idx)) g.nodes.push_back(idx);
+  });
+  const size_t node_count = g.nodes.size();
+  std::vector<int32_t> node_of(ids_.size(), -1);
+  for (size_t n = 0; n < node_count; ++n) node_of[g.nodes[n]] = static_cast<int32_t>(n);
+
+  // Formula table and edges.
+  g.formula.assign(node_count, FormulaEntry{});
+  std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent node, dependent node)
+  std::vector<uint32_t> in_degree(node_count, 0);
+  raw_.for_each([&](uint32_t idx, RawCell& raw) {
+    if (raw.text.empty() || raw.text[0] != '=' || typed_.contains(idx)) return;
+    uint32_t self = static_cast<uint32_t>(node_of[idx]);
+    const std::string* error = nullptr;
+    const Expr* tree = formula_tree(raw, error);
+    FormulaEntry& entry = g.formula[self];
+    entry.is_formula = true;
+    entry.tree = tree;
+    if (error) entry.error = *error;
+    if (!tree || pins_.contains(idx)) return;
+    auto emit = [&](CellCoord c) {
+      auto found = coord_index_.find(c);
+      if (!found) return;
+      uint32_t target = *found;
+      if (auto owner = g.owners.find(target); owner != g.owners.end()) target = owner->second;
+      int32_t n = node_of[target];
+      if (n < 0) return;
+      edges.emplace_back(static_cast<uint32_t>(n), self);
+      ++in_degree[self];
+    };
+    walk_refs(*tree, g.max_row, g.max_col, emit);
+  });
+
+  // Dependents lists in recording order (counting sort by precedent).
+  std::vector<uint32_t> start(node_count + 1, 0);
+  for (const auto& [from, to] : edges) ++start[from + 1];
+  for (size_t n = 0; n < node_count; ++n) start[n + 1] += start[n];
+  std::vector<uint32_t> dependents(edges.size());
+  {
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const auto& [from, to] : edges) dependents[fill[from]++] = to;
+  }
+
+  // First-in first-out ordering.
+  g.order.clear();
+  g.order.reserve(node_count);
+  for (uint32_t n = 0; n < node_count; ++n)
+    if (in_degree[n] == 0) g.order.push_back(n);
+  for (size_t head = 0; head < g.order.size(); ++head) {
+    uint32_t n = g.order[head];
+    for (uint32_t k = start[n]; k < start[n + 1]; ++k)
+      if (--in_degree[dependents[k]] == 0) g.order.push_back(dependents[k]);
+  }
+  if (g.order.size() < node_count) {
+    EngineError err{EngineError::Kind::Cycle, {}, {}};
+    for (uint32_t n = 0; n < node_count; ++n)
+      if (in_degree[n] > 0) err.cycle.push_back(ids_[g.nodes[n]]);
+    std::sort(err.cycle.begin(), err.cycle.end());
+    return err;
   }
   return std::nullopt;
 }
