@@ -80,21 +80,22 @@ class Engine {
 
  private:
   friend class EngineCells;
-  struct RawCell {
-    std::string text;
-    // Parse cache: filled on first use, dropped when the text changes.
-    bool parsed = false;
-    std::shared_ptr<const Expr> tree;
+  // Parse and name-expansion cache of a formula cell, dropped with its text.
+  struct FormulaCache {
+    ExprPtr tree;             // nullptr: parse_error holds the message
     std::string parse_error;
     bool has_names = false;
+    uint64_t expanded_version = 0;  // names_version_ the expansion below was made for
+    ExprPtr expanded;
+    std::string expand_error;
+  };
+  struct RawCell {
+    std::string text;
+    std::unique_ptr<FormulaCache> formula;  // filled on first use
     // Classification cache for plain texts, valid while no custom type is
     // registered (a type's parse_literal may claim any text).
     bool classified = false;
     Value classified_value;
-    // Expansion cache, valid while names_version_ equals expanded_version.
-    uint64_t expanded_version = 0;
-    std::shared_ptr<const Expr> expanded;
-    std::string expand_error;
   };
   static RawCell make_raw(std::string_view text) {
     RawCell r;

@@ -33,7 +33,6 @@ std::unique_ptr<Expr> Expr::clone() const {
   copy->boolean = boolean;
   copy->number = number;
   copy->text = text;
-  copy->text2 = text2;
   copy->row = row;
   copy->row2 = row2;
   copy->col = col;

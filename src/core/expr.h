@@ -14,8 +14,8 @@ enum class ExprKind : uint8_t {
   StringLit,    // text
   BooleanLit,   // boolean
   CellRef,      // text = column letters, col, row
-  Range,        // text/col/row = start corner, text2/col2/row2 = end corner (as written)
-  ColumnRange,  // text/col = first column, text2/col2 = last column
+  Range,        // text/col/row = start corner, col2/row2 = end corner (as written)
+  ColumnRange,  // text/col = first column, col2 = last column
   RowRange,     // row, row2
   Name,         // text = identifier (upper case)
   Binary,       // op, children[0..1]
@@ -40,7 +40,6 @@ struct Expr {
   bool boolean = false;
   double number = 0;
   std::string text;
-  std::string text2;
   uint32_t row = 0, row2 = 0;
   uint32_t col = 0, col2 = 0;  // column numbers, A = 1, saturating at UINT32_MAX
   uint32_t array_rows = 0, array_cols = 0;

@@ -216,8 +216,9 @@ class Parser {
           advance();
           if (peek().kind != TokenKind::CellRef) expect(TokenKind::CellRef);
           std::string end = advance().text;
-          split_cell(end, e->text2, e->row2);
-          e->col2 = column_number(e->text2);
+          std::string end_letters;
+          split_cell(end, end_letters, e->row2);
+          e->col2 = column_number(end_letters);
           e->kind = ExprKind::Range;
         } else if (peek().kind == TokenKind::Hash) {
           advance();
@@ -249,10 +250,10 @@ class Parser {
       e->kind = ExprKind::ColumnRange;
       e->text = advance().text;
       advance();
-      e->text2 = advance().text;
-      if (!letters_only(e->text2)) fail("Invalid column range end: " + e->text2);
+      const std::string& end = advance().text;
+      if (!letters_only(end)) fail("Invalid column range end: " + end);
       e->col = column_number(e->text);
-      e->col2 = column_number(e->text2);
+      e->col2 = column_number(end);
       return node(std::move(e), 0);
     }
     auto e = std::make_unique<Expr>();

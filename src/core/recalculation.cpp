@@ -51,38 +51,39 @@ std::pair<uint32_t, uint32_t> Engine::extent() const {
 }
 
 void Engine::build_formula(RawCell& raw) {
-  if (raw.parsed) return;
-  raw.parsed = true;
+  if (raw.formula) return;
+  raw.formula = std::make_unique<FormulaCache>();
   auto parsed = parse_formula(raw.text);
   if (auto* err = std::get_if<std::string>(&parsed)) {
-    raw.parse_error = std::move(*err);
+    raw.formula->parse_error = std::move(*err);
   } else {
-    raw.tree = std::shared_ptr<const Expr>(std::move(std::get<ExprPtr>(parsed)));
-    raw.has_names = contains_names(*raw.tree);
+    raw.formula->tree = std::move(std::get<ExprPtr>(parsed));
+    raw.formula->has_names = contains_names(*raw.formula->tree);
   }
 }
 
 const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
   build_formula(raw);
+  FormulaCache& f = *raw.formula;
   error = nullptr;
-  if (!raw.tree) {
-    error = &raw.parse_error;
+  if (!f.tree) {
+    error = &f.parse_error;
     return nullptr;
   }
-  if (!raw.has_names) return raw.tree.get();
-  if (raw.expanded_version != names_version_) {
-    raw.expanded_version = names_version_;
-    raw.expanded.reset();
-    raw.expand_error.clear();
-    auto result = expand_names(*raw.tree, names_);
-    if (auto* err = std::get_if<std::string>(&result)) raw.expand_error = std::move(*err);
-    else raw.expanded = std::shared_ptr<const Expr>(std::move(std::get<ExprPtr>(result)));
+  if (!f.has_names) return f.tree.get();
+  if (f.expanded_version != names_version_) {
+    f.expanded_version = names_version_;
+    f.expanded.reset();
+    f.expand_error.clear();
+    auto result = expand_names(*f.tree, names_);
+    if (auto* err = std::get_if<std::string>(&result)) f.expand_error = std::move(*err);
+    else f.expanded = std::move(std::get<ExprPtr>(result));
   }
-  if (!raw.expanded) {
-    error = &raw.expand_error;
+  if (!f.expanded) {
+    error = &f.expand_error;
     return nullptr;
   }
-  return raw.expanded.get();
+  return f.expanded.get();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,9 +66,13 @@ class Value {
   static Value string(std::string s) { return Value(Storage(std::in_place_index<1>, std::move(s))); }
   static Value boolean(bool b) { return Value(Storage(std::in_place_index<2>, b)); }
   static Value empty() { return Value(); }
-  static Value error(ErrorCode e) { return Value(Storage(std::in_place_index<4>, std::move(e))); }
+  static Value error(ErrorCode e) {
+    return Value(Storage(std::in_place_index<4>, std::make_shared<const ErrorCode>(std::move(e))));
+  }
   static Value error(ErrorKind k) { return error(ErrorCode::of(k)); }
-  static Value custom(CustomValue c) { return Value(Storage(std::in_place_index<5>, std::move(c))); }
+  static Value custom(CustomValue c) {
+    return Value(Storage(std::in_place_index<5>, std::make_shared<const CustomValue>(std::move(c))));
+  }
   static Value custom(std::string tag, std::string data) { return custom(CustomValue{std::move(tag), std::move(data)}); }
 
   ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
@@ -81,13 +86,21 @@ class Value {
   double as_number() const { return std::get<0>(v_); }
   const std::string& as_string() const { return std::get<1>(v_); }
   bool as_boolean() const { return std::get<2>(v_); }
-  const ErrorCode& as_error() const { return std::get<4>(v_); }
-  const CustomValue& as_custom() const { return std::get<5>(v_); }
+  const ErrorCode& as_error() const { return *std::get<4>(v_); }
+  const CustomValue& as_custom() const { return *std::get<5>(v_); }
 
-  friend bool operator==(const Value&, const Value&) = default;
+  friend bool operator==(const Value& a, const Value& b) {
+    if (a.v_.index() != b.v_.index()) return false;
+    if (a.is_error()) return a.as_error() == b.as_error();
+    if (a.is_custom()) return a.as_custom() == b.as_custom();
+    return a.v_ == b.v_;
+  }
 
  private:
-  using Storage = std::variant<double, std::string, bool, Empty, ErrorCode, CustomValue>;
+  // Errors and custom values are rare and immutable, so they are shared
+  // behind a pointer; that keeps a Value at the size of a string.
+  using Storage = std::variant<double, std::string, bool, Empty, std::shared_ptr<const ErrorCode>,
+                               std::shared_ptr<const CustomValue>>;
   explicit Value(Storage s) : v_(std::move(s)) {}
   Storage v_;
 };

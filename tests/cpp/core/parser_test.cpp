@@ -1,6 +1,7 @@
 // Parser: tree shapes, precedence, every message, and the nesting guard.
 #include <gtest/gtest.h>
 
+#include "core/cell_id.h"
 #include "core/number_text.h"
 #include "core/parser.h"
 
@@ -22,8 +23,8 @@ std::string show(const Expr& e) {
     case ExprKind::StringLit: return "\"" + e.text + "\"";
     case ExprKind::BooleanLit: return e.boolean ? "TRUE" : "FALSE";
     case ExprKind::CellRef: return e.text + std::to_string(e.row);
-    case ExprKind::Range: return e.text + std::to_string(e.row) + ":" + e.text2 + std::to_string(e.row2);
-    case ExprKind::ColumnRange: return e.text + ":" + e.text2;
+    case ExprKind::Range: return e.text + std::to_string(e.row) + ":" + column_letters(e.col2) + std::to_string(e.row2);
+    case ExprKind::ColumnRange: return e.text + ":" + column_letters(e.col2);
     case ExprKind::RowRange: return std::to_string(e.row) + ":" + std::to_string(e.row2);
     case ExprKind::Name: return "name " + e.text;
     case ExprKind::Binary: return kids(std::string(1, e.op));
