@@ -24,19 +24,6 @@ constexpr int kComparisonCount = sizeof kComparisons / sizeof *kComparisons;
 constexpr const char* kHookNames[PythonTypeAdapter::kHookCount] = {
     "parse_literal", "parse_with", "display", "edit_repr", "binary_op", "compare", "as_number"};
 
-// UTF-8 of a str answered by a hook; lone surrogates, which have no UTF-8
-// form, become "?" so the rest of the text still reaches the engine.
-std::string text_of(PyObject* str) {
-  Py_ssize_t size = 0;
-  if (const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size)) return std::string(utf8, static_cast<std::size_t>(size));
-  PyErr_Clear();
-  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
-  if (!bytes) {
-    PyErr_Clear();
-    return {};
-  }
-  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
-}
 
 // Runs `make`, which builds arguments and calls Python; a Python error it
 // signals leaves an empty Ref with the exception pending.
@@ -116,7 +103,7 @@ std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
   Ref held = Ref::steal(data);
   if (found < 0) PyErr_Clear();
   if (found <= 0 || !PyUnicode_Check(data)) return std::nullopt;
-  return quilm::CustomValue{tag_, text_of(data)};
+  return quilm::CustomValue{tag_, lossy_utf8(data)};
 }
 
 std::optional<quilm::CustomValue> PythonTypeAdapter::parse_literal(std::string_view raw) const {
@@ -153,7 +140,7 @@ std::string PythonTypeAdapter::text_or_data(Hook which, const quilm::CustomValue
     PyErr_Clear();
     return v.data;
   }
-  return PyUnicode_Check(answer.get()) ? text_of(answer.get()) : v.data;
+  return PyUnicode_Check(answer.get()) ? lossy_utf8(answer.get()) : v.data;
 }
 
 std::string PythonTypeAdapter::display(const quilm::CustomValue& v) const { return text_or_data(Display, v); }

@@ -29,23 +29,22 @@ Ref get(SheetState& sheet, std::string_view cell_id) {
 
 Ref get_typed(SheetState& sheet, std::string_view cell_id) { return value_to_python(sheet.engine.get(cell_id)); }
 
-Ref get_all(SheetState& sheet) {
+// {cell id: converted value} over every computed value that is not empty.
+template <class Convert>
+Ref computed_dict(SheetState& sheet, Convert convert) {
   Ref out = own(PyDict_New());
   sheet.engine.for_each_computed([&](const std::string& id, const quilm::Value& v) {
     if (v.is_empty()) return;
-    check_status(PyDict_SetItem(out.get(), text_to_python(id).get(), text_to_python(quilm::display_text(v)).get()));
+    check_status(PyDict_SetItem(out.get(), text_to_python(id).get(), convert(v).get()));
   });
   return out;
 }
 
-Ref get_all_typed(SheetState& sheet) {
-  Ref out = own(PyDict_New());
-  sheet.engine.for_each_computed([&](const std::string& id, const quilm::Value& v) {
-    if (v.is_empty()) return;
-    check_status(PyDict_SetItem(out.get(), text_to_python(id).get(), value_to_python(v).get()));
-  });
-  return out;
+Ref get_all(SheetState& sheet) {
+  return computed_dict(sheet, [](const quilm::Value& v) { return text_to_python(quilm::display_text(v)); });
 }
+
+Ref get_all_typed(SheetState& sheet) { return computed_dict(sheet, value_to_python); }
 
 }  // namespace
 

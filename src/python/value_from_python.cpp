@@ -28,19 +28,6 @@ std::optional<double> as_float(PyObject* obj) {
   return d;
 }
 
-std::string utf8_of(PyObject* str) {
-  Py_ssize_t size = 0;
-  const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
-  if (utf8) return std::string(utf8, static_cast<std::size_t>(size));
-  // Lone surrogates cannot be UTF-8; keep the rest of the text readable.
-  PyErr_Clear();
-  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
-  if (!bytes) {
-    PyErr_Clear();
-    return {};
-  }
-  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
-}
 
 // The str item `key` of a dict: set when present and a str, empty when absent
 // or not a str, failure when the lookup raised.
@@ -51,7 +38,7 @@ Lookup text_item(PyObject* dict, const char* key, std::string& out) {
   if (found < 0) return Lookup::Failed;
   Ref held = Ref::steal(item);
   if (found == 0 || !PyUnicode_Check(item)) return Lookup::Missing;
-  out = utf8_of(item);
+  out = lossy_utf8(item);
   return Lookup::Found;
 }
 
@@ -66,7 +53,7 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
     return quilm::Value::boolean(truth == 1);
   }
   if (auto number = as_float(obj)) return quilm::Value::number(*number);
-  if (PyUnicode_Check(obj)) return quilm::Value::string(utf8_of(obj));
+  if (PyUnicode_Check(obj)) return quilm::Value::string(lossy_utf8(obj));
   if (PyDict_Check(obj)) {
     std::string tag, data;
     Lookup tag_found = text_item(obj, "type_tag", tag);
@@ -79,7 +66,21 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
   }
   Ref text = Ref::steal(PyObject_Str(obj));
   if (!text) return PythonFailure{take_failure_text()};
-  return quilm::Value::string(utf8_of(text.get()));
+  return quilm::Value::string(lossy_utf8(text.get()));
+}
+
+std::string lossy_utf8(PyObject* str) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
+  if (utf8) return std::string(utf8, static_cast<std::size_t>(size));
+  // Lone surrogates cannot be UTF-8; keep the rest of the text readable.
+  PyErr_Clear();
+  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
+  if (!bytes) {
+    PyErr_Clear();
+    return {};
+  }
+  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
 }
 
 }  // namespace quilm::py

@@ -22,4 +22,8 @@ struct PythonFailure {
 // Never leaves a Python exception pending.
 std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj);
 
+// UTF-8 of a str; lone surrogates, which have no UTF-8 form, become "?" so
+// the rest of the text still reaches the engine. Never leaves an error set.
+std::string lossy_utf8(PyObject* str);
+
 }  // namespace quilm::py
