@@ -117,19 +117,20 @@ def urls() -> None:
         print(" | ".join(sheet.get(f"{c}{i}") or "" for c in "ABCDE"))
 
 
+def custom_types_and_functions() -> None:
+    import demo_custom  # a fraction type and a MEDIAN function written in Python
+
+    demo_custom.main()
+
+
 def main() -> None:
     one_shot()
     small_sheet()
     spills_names_pins()
     urls()
+    custom_types_and_functions()
 
 
 if __name__ == "__main__":
     main()
 
-
-# --- Custom cell types and functions written in Python (examples/demo_custom.py) ---
-if __name__ == "__main__":
-    import demo_custom
-
-    demo_custom.main()
