@@ -54,17 +54,17 @@ void Engine::clear_computed(uint32_t idx) {
   has_computed_[idx] = 0;
 }
 
-void Engine::write_raw(uint32_t idx, std::string_view text) {
+void Engine::write_raw(uint32_t idx, std::string&& text) {
   bool formula = !text.empty() && text[0] == '=';
   if (RawCell* existing = raw_.find(idx)) {
     if (existing->text == text) return;  // keep the parsed tree
     bool was_formula = !existing->text.empty() && existing->text[0] == '=';
     if (formula || was_formula) structure_changed();
-    *existing = make_raw(text);
+    *existing = make_raw(std::move(text));
     return;
   }
   structure_changed();
-  raw_.put(idx, make_raw(text));
+  raw_.put(idx, make_raw(std::move(text)));
 }
 
 void Engine::delete_cell(uint32_t idx) {
@@ -76,13 +76,14 @@ void Engine::erase_typed(uint32_t idx) {
   if (typed_.erase(idx)) structure_changed();
 }
 
-std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::string, std::string>>& changes) {
-  for (const auto& [id, text] : changes) {
+std::optional<EngineError> Engine::set_cells(std::vector<std::pair<std::string, std::string>> changes) {
+  for (auto& [id, text] : changes) {
     uint32_t idx = intern(id);
     if (!typed_.empty()) erase_typed(idx);
     if (text.empty()) delete_cell(idx);
-    else write_raw(idx, text);
+    else write_raw(idx, std::move(text));
   }
+  changes = {};  // free the batch before recalculating
   return recalculate();
 }
 
@@ -92,7 +93,7 @@ std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::st
     if (auto* text = std::get_if<std::string>(&input)) {
       erase_typed(idx);
       if (text->empty()) delete_cell(idx);
-      else write_raw(idx, *text);
+      else write_raw(idx, std::move(*text));
     } else {
       Value& v = std::get<Value>(input);
       write_raw(idx, text_view(v, &registry_.current()));

@@ -42,7 +42,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Content changes; each ends with one full recalculation.
-  std::optional<EngineError> set_cells(const std::vector<std::pair<std::string, std::string>>& changes);
+  std::optional<EngineError> set_cells(std::vector<std::pair<std::string, std::string>> changes);
   std::optional<EngineError> set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes);
   // Shape error text, or nothing (the recalculation's cycle is ignored).
   std::optional<std::string> pin_value(std::string_view id, const std::vector<std::vector<std::string>>& rows);
@@ -97,9 +97,9 @@ class Engine {
     bool classified = false;
     Value classified_value;
   };
-  static RawCell make_raw(std::string_view text) {
+  static RawCell make_raw(std::string&& text) {
     RawCell r;
-    r.text = std::string(text);
+    r.text = std::move(text);
     return r;
   }
   struct FormulaEntry {
@@ -124,7 +124,7 @@ class Engine {
   uint32_t intern(std::string_view id);
   std::optional<uint32_t> lookup(std::string_view id) const;
   std::optional<uint32_t> lookup(CellCoord c) const;
-  void write_raw(uint32_t idx, std::string_view text);
+  void write_raw(uint32_t idx, std::string&& text);
   void delete_cell(uint32_t idx);
   void erase_typed(uint32_t idx);
   void set_computed(uint32_t idx, Value v);
