@@ -36,6 +36,19 @@ uint32_t Engine::intern(std::string_view id) {
   return idx;
 }
 
+void Engine::reserve_for(size_t more) {
+  size_t ids = ids_.size() + more;
+  if (ids > ids_.capacity()) {
+    size_t room = std::max(ids, ids_.capacity() * 2);
+    ids_.reserve(room);
+    lenient_coord_.reserve(room);
+    computed_.reserve(room);
+    has_computed_.reserve(room);
+  }
+  id_index_.reserve(ids);  // no-op while the table has room
+  raw_.reserve(raw_.size() + more, ids);
+}
+
 std::optional<uint32_t> Engine::lookup(std::string_view id) const {
   auto it = id_index_.find(key(id));
   if (it == id_index_.end()) return std::nullopt;
@@ -77,6 +90,7 @@ void Engine::erase_typed(uint32_t idx) {
 }
 
 std::optional<EngineError> Engine::set_cells(std::vector<std::pair<std::string, std::string>> changes) {
+  reserve_for(changes.size());
   for (auto& [id, text] : changes) {
     uint32_t idx = intern(id);
     if (!typed_.empty()) erase_typed(idx);
@@ -88,6 +102,7 @@ std::optional<EngineError> Engine::set_cells(std::vector<std::pair<std::string, 
 }
 
 std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes) {
+  reserve_for(changes.size());
   for (auto& [id, input] : changes) {
     uint32_t idx = intern(id);
     if (auto* text = std::get_if<std::string>(&input)) {

@@ -122,6 +122,9 @@ class Engine {
   };
 
   uint32_t intern(std::string_view id);
+  // Makes room for `more` new ids and raw cells at once, so a large batch
+  // does not grow every store by repeated doubling.
+  void reserve_for(size_t more);
   std::optional<uint32_t> lookup(std::string_view id) const;
   std::optional<uint32_t> lookup(CellCoord c) const;
   void write_raw(uint32_t idx, std::string&& text);

@@ -109,6 +109,12 @@ class DenseOrderedMap {
 
   size_t size() const { return live_; }
   bool empty() const { return live_ == 0; }
+  // Room for `entries` entries and keys below `keys`, growing geometrically
+  // so that many small batches stay linear overall.
+  void reserve(size_t entries, size_t keys) {
+    if (entries > entries_.capacity()) entries_.reserve(std::max(entries, entries_.capacity() * 2));
+    if (keys > pos_.size()) pos_.resize(std::max(keys, pos_.size() * 2), kNone);
+  }
 
   V* find(uint32_t key) {
     uint32_t p = position(key);
