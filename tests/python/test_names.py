@@ -76,3 +76,11 @@ def test_long_name_chains_are_refused_not_recursed(sheet):
     sheet.set_cells([("A1", "=N_0"), ("A2", "=N_1190")])
     assert sheet.get("A1") == "Formula nesting exceeds 1024 levels"
     assert sheet.get("A2") == "1"
+
+
+def test_two_names_joined_by_a_colon_are_a_column_range(sheet):
+    sheet.set_name("rate", "1")
+    sheet.set_name("tax", "2")
+    sheet.set_cells([("A1", "=RATE:TAX"), ("B2", "=SUM(RATE,TAX)")])
+    assert sheet.get("A1") == "#SIZE! range exceeds 100000 cells"
+    assert sheet.get("B2") == "3"
