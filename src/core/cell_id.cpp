@@ -46,10 +46,4 @@ bool is_canonical(std::string_view id, CellCoord c) {
   return id[digits] != '0';
 }
 
-std::optional<CellCoord> parse_canonical_id(std::string_view id) {
-  auto c = parse_letters_digits(id);
-  if (!c || !is_canonical(id, *c)) return std::nullopt;
-  return c;
-}
-
 }  // namespace quilm

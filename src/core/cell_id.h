@@ -23,8 +23,6 @@ inline uint64_t pack(CellCoord c) { return (static_cast<uint64_t>(c.row) << 32) 
 std::string column_letters(uint32_t col);
 // Canonical id for 1-based coordinates ("B12").
 std::string make_cell_id(CellCoord c);
-// Coordinates of a canonical id; nothing for every other text.
-std::optional<CellCoord> parse_canonical_id(std::string_view id);
 // Whether letters+digits coordinates of `id` are those of a canonical id
 // (row from 1, no leading zero).
 bool is_canonical(std::string_view id, CellCoord c);
