@@ -104,8 +104,8 @@ class Engine {
   }
   struct FormulaEntry {
     bool is_formula = false;
-    const Expr* tree = nullptr;  // nullptr: `error` is the cell's error text
-    std::string error;
+    const Expr* tree = nullptr;          // nullptr: `error` is the cell's error text
+    const std::string* error = nullptr;  // in the cell's FormulaCache, which outlives the graph
   };
   // The dependency order of one pass. It depends only on the node set, the
   // formula texts, typed inputs, pins, names, the extent and the previous

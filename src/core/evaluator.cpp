@@ -44,7 +44,7 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
 
 [[gnu::noinline]] EvalResult eval_unary(const Expr& e, const EvalContext& ctx) {
   if (e.op != '+' && e.op != '-') return ErrorCode::other(std::string("Unknown unary operator: ") + e.op);
-  EvalResult operand = evaluate(*e.children[0], ctx);
+  EvalResult operand = evaluate(e.child(0), ctx);
   if (operand.failed()) return operand;
   ArrayValue a = std::move(operand).array();
   bool negate = e.op == '-';
@@ -204,9 +204,9 @@ EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, const char
 [[gnu::noinline]] EvalResult eval_binary(const Expr& e, const EvalContext& ctx) {
   int code = binary_code(e.op);
   if (code < 0) return ErrorCode::other(std::string("Unknown operator: ") + e.op);
-  EvalResult left = evaluate(*e.children[0], ctx);
+  EvalResult left = evaluate(e.child(0), ctx);
   if (left.failed()) return left;
-  EvalResult right = evaluate(*e.children[1], ctx);
+  EvalResult right = evaluate(e.child(1), ctx);
   if (right.failed()) return right;
   const RegistrySnapshot* reg = ctx.registry;
   return elementwise_pair(left.array(), right.array(), "broadcast",
@@ -214,9 +214,9 @@ EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, const char
 }
 
 [[gnu::noinline]] EvalResult eval_compare(const Expr& e, const EvalContext& ctx) {
-  EvalResult left = evaluate(*e.children[0], ctx);
+  EvalResult left = evaluate(e.child(0), ctx);
   if (left.failed()) return left;
-  EvalResult right = evaluate(*e.children[1], ctx);
+  EvalResult right = evaluate(e.child(1), ctx);
   if (right.failed()) return right;
   const RegistrySnapshot* reg = ctx.registry;
   int code = e.cmp;
@@ -270,9 +270,9 @@ EvalResult apply_builtin(const BuiltinImpl& fn, const std::vector<ArrayValue>& a
 
 [[gnu::noinline]] EvalResult eval_call(const Expr& e, const EvalContext& ctx) {
   std::vector<ArrayValue> args;
-  args.reserve(e.children.size());
-  for (const auto& child : e.children) {
-    EvalResult r = evaluate(*child, ctx);
+  args.reserve(e.child_count);
+  for (const Expr& child : e.kids()) {
+    EvalResult r = evaluate(child, ctx);
     if (r.failed()) return r;
     args.push_back(std::move(r).array());
   }
@@ -292,8 +292,8 @@ EvalResult apply_builtin(const BuiltinImpl& fn, const std::vector<ArrayValue>& a
   if (n > MAX_CELLS) return ErrorCode::size("array literal exceeds " + max_cells_text() + " cells");
   std::vector<Value> out;
   out.reserve(n);
-  for (const auto& child : e.children) {
-    EvalResult r = evaluate(*child, ctx);
+  for (const Expr& child : e.kids()) {
+    EvalResult r = evaluate(child, ctx);
     if (r.failed()) return r;
     out.push_back(r.array().top_left());
   }
@@ -302,10 +302,12 @@ EvalResult apply_builtin(const BuiltinImpl& fn, const std::vector<ArrayValue>& a
 
 }  // namespace
 
+EvalResult evaluate(const ExprTree& tree, const EvalContext& ctx) { return evaluate(tree.root(), ctx); }
+
 EvalResult evaluate(const Expr& e, const EvalContext& ctx) {
   switch (e.kind) {
     case ExprKind::NumberLit: return Value::number(e.number);
-    case ExprKind::StringLit: return Value::string(e.text);
+    case ExprKind::StringLit: return Value::string(std::string(e.text));
     case ExprKind::BooleanLit: return Value::boolean(e.boolean);
     case ExprKind::CellRef: return read_cell(ctx, e.row, e.col);
     case ExprKind::Range: return eval_rectangle(ctx, e.row, e.col, e.row2, e.col2);
@@ -342,7 +344,7 @@ std::variant<std::optional<std::string>, OneShotError> evaluate_one_shot(std::st
     EvalContext ctx;
     ctx.max_row = 1000;
     ctx.max_col = 26;
-    EvalResult r = evaluate(*std::get<ExprPtr>(parsed), ctx);
+    EvalResult r = evaluate(std::get<ExprPtr>(parsed)->root(), ctx);
     if (r.failed()) return OneShotError{error_display(r.error())};
     result = r.array().top_left();
   } else {

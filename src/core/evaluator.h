@@ -15,6 +15,7 @@
 namespace quilm {
 
 EvalResult evaluate(const Expr& expr, const EvalContext& ctx);
+EvalResult evaluate(const ExprTree& tree, const EvalContext& ctx);
 
 // Classification of a non-formula text: registered custom types first, then a
 // finite number, then TRUE/FALSE in any ASCII case, then Empty for "", else

@@ -1,7 +1,10 @@
-// Syntax tree helpers: deep copies, column numbers, operator texts.
+// Syntax tree storage, column numbers, operator texts.
 #include "core/expr.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "core/internal_error.h"
 
 namespace quilm {
 
@@ -25,23 +28,26 @@ uint32_t column_number(std::string_view letters) {
   return static_cast<uint32_t>(n);
 }
 
-std::unique_ptr<Expr> Expr::clone() const {
-  auto copy = std::make_unique<Expr>();
-  copy->kind = kind;
-  copy->op = op;
-  copy->cmp = cmp;
-  copy->boolean = boolean;
-  copy->number = number;
-  copy->text = text;
-  copy->row = row;
-  copy->row2 = row2;
-  copy->col = col;
-  copy->col2 = col2;
-  copy->array_rows = array_rows;
-  copy->array_cols = array_cols;
-  copy->children.reserve(children.size());
-  for (const auto& c : children) copy->children.push_back(c->clone());
-  return copy;
+ExprTree::ExprTree(size_t node_capacity, size_t text_capacity)
+    : nodes_(std::make_unique<Expr[]>(node_capacity)),
+      capacity_(node_capacity),
+      text_(text_capacity ? std::make_unique<char[]>(text_capacity) : nullptr),
+      text_capacity_(text_capacity) {}
+
+Expr* ExprTree::allocate(size_t n) {
+  if (n > capacity_ - used_) throw InternalError("expression tree capacity exceeded");
+  Expr* slots = nodes_.get() + used_;
+  used_ += n;
+  return slots;
+}
+
+std::string_view ExprTree::keep_text(std::string_view s) {
+  if (s.empty()) return {};
+  if (s.size() > text_capacity_ - text_used_) throw InternalError("expression text capacity exceeded");
+  char* at = text_.get() + text_used_;
+  std::copy(s.begin(), s.end(), at);
+  text_used_ += s.size();
+  return std::string_view(at, s.size());
 }
 
 }  // namespace quilm

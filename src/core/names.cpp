@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "absl/container/flat_hash_map.h"
 #include "core/builtins.h"
 #include "core/coercions.h"
 #include "core/lexer.h"
@@ -21,53 +22,76 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string nesting_message() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
 
+// Expansion runs twice over the same walk: a measuring pass that checks
+// every rule and counts the nodes and text of the result, then a copying
+// pass into a tree of exactly that size.
 struct Expander {
   const OrderedMap<std::string, std::string>& names;
-  std::vector<std::string> active;  // names being expanded
-  size_t nodes = 0;
+  std::vector<std::string_view> active;  // names being expanded
+  absl::flat_hash_map<std::string, ExprPtr> definitions;  // parsed once per expansion
+  size_t nodes = 0, text = 0;
+  ExprTree* out = nullptr;
 
   struct Failure {
     std::string text;
   };
 
-  ExprPtr definition_tree(const std::string& def) {
+  const Expr& definition_tree(std::string_view name, const std::string& def) {
+    auto it = definitions.find(std::string(name));
+    if (it != definitions.end()) return it->second->root();
+    ExprPtr tree;
     if (!def.empty() && def[0] == '=') {
       auto parsed = parse_formula(def);
       if (auto* err = std::get_if<std::string>(&parsed)) throw Failure{*err};
-      return std::move(std::get<ExprPtr>(parsed));
-    }
-    auto e = std::make_unique<Expr>();
-    if (auto d = parse_decimal(def); d && std::isfinite(*d)) {
-      e->kind = ExprKind::NumberLit;
-      e->number = *d;
+      tree = std::move(std::get<ExprPtr>(parsed));
     } else {
-      e->kind = ExprKind::StringLit;
-      e->text = def;
+      tree = std::make_unique<ExprTree>(1, def.size());
+      Expr* e = tree->allocate(1);
+      if (auto d = parse_decimal(def); d && std::isfinite(*d)) {
+        e->kind = ExprKind::NumberLit;
+        e->number = *d;
+      } else {
+        e->kind = ExprKind::StringLit;
+        e->text = tree->keep_text(def);
+      }
+      tree->set_root(e);
     }
-    return e;
+    return definitions.emplace(std::string(name), std::move(tree)).first->second->root();
   }
 
-  // Expands `e` in place; returns the height of the result.
-  unsigned expand(ExprPtr& e, unsigned depth) {
+  // Measuring pass: the height of the expanded `e`.
+  unsigned measure(const Expr& e, unsigned depth) {
     if (depth > MAX_NESTING) throw Failure{nesting_message()};
-    if (++nodes > MAX_EXPANDED_NODES)
-      throw Failure{"Formula exceeds " + std::to_string(MAX_EXPANDED_NODES) + " nodes after name expansion"};
-    if (e->kind == ExprKind::Name) {
-      const std::string* def = names.find(e->text);
+    if (e.kind == ExprKind::Name) {
+      const std::string* def = names.find(std::string(e.text));
       if (!def) throw Failure{"#NAME?"};
       for (const auto& a : active)
-        if (a == e->text) throw Failure{"#CIRCULAR!"};
-      active.push_back(e->text);
-      ExprPtr replacement = definition_tree(*def);
-      unsigned h = expand(replacement, depth + 1);
+        if (a == e.text) throw Failure{"#CIRCULAR!"};
+      active.push_back(e.text);
+      unsigned h = measure(definition_tree(e.text, *def), depth + 1);
       active.pop_back();
-      e = std::move(replacement);
       return h;
     }
+    if (++nodes > MAX_EXPANDED_NODES)
+      throw Failure{"Formula exceeds " + std::to_string(MAX_EXPANDED_NODES) + " nodes after name expansion"};
+    text += e.text.size();
     unsigned h = 0;
-    for (auto& child : e->children) h = std::max(h, expand(child, depth + 1));
+    for (const Expr& child : e.kids()) h = std::max(h, measure(child, depth + 1));
     if (h + 1 > MAX_NESTING) throw Failure{nesting_message()};
     return h + 1;
+  }
+
+  // Copying pass, after a successful measuring pass.
+  Expr copy(const Expr& e) {
+    if (e.kind == ExprKind::Name) return copy(definitions.find(std::string(e.text))->second->root());
+    Expr n = e;
+    n.text = out->keep_text(e.text);
+    if (e.child_count) {
+      Expr* slots = out->allocate(e.child_count);
+      for (uint32_t i = 0; i < e.child_count; ++i) slots[i] = copy(e.child(i));
+      n.children = slots;
+    }
+    return n;
   }
 };
 
@@ -126,20 +150,25 @@ std::optional<std::string> validate_name(std::string_view name) {
 
 bool contains_names(const Expr& tree) {
   if (tree.kind == ExprKind::Name) return true;
-  for (const auto& c : tree.children)
-    if (contains_names(*c)) return true;
+  for (const Expr& c : tree.kids())
+    if (contains_names(c)) return true;
   return false;
 }
 
 std::variant<ExprPtr, std::string> expand_names(const Expr& tree, const OrderedMap<std::string, std::string>& names) {
-  Expander x{names, {}, 0};
-  ExprPtr copy = tree.clone();
+  Expander x{names, {}, {}, 0, 0, nullptr};
   try {
-    x.expand(copy, 0);
+    x.measure(tree, 0);
   } catch (Expander::Failure& f) {
     return std::move(f.text);
   }
-  return copy;
+  auto out = std::make_unique<ExprTree>(x.nodes, x.text);
+  x.out = out.get();
+  Expr root = x.copy(tree);
+  Expr* slot = out->allocate(1);
+  *slot = root;
+  out->set_root(slot);
+  return out;
 }
 
 }  // namespace quilm

@@ -5,6 +5,7 @@
 // here but would recurse in the evaluator).
 #include "core/parser.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/coercions.h"
@@ -15,7 +16,7 @@ namespace quilm {
 namespace {
 
 struct Parsed {
-  ExprPtr expr;
+  Expr node;
   unsigned height = 0;
 };
 
@@ -38,14 +39,26 @@ bool letters_only(std::string_view s) {
   return !s.empty();
 }
 
+// Every node consumes at least one token of its own, so the token count
+// bounds the node count, and the token texts bound the text pool.
+size_t text_bytes(const std::vector<Token>& tokens) {
+  size_t n = 0;
+  for (const Token& t : tokens) n += t.text.size();
+  return n;
+}
+
 class Parser {
  public:
-  explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+  explicit Parser(std::vector<Token> tokens)
+      : t_(std::move(tokens)), tree_(std::make_unique<ExprTree>(t_.size(), text_bytes(t_))) {}
 
-  Parsed parse_top() {
+  ExprPtr parse_top() {
     Parsed e = comparison();
     if (peek().kind != TokenKind::Eof) fail("Unexpected token: " + peek().text);
-    return e;
+    Expr* root = tree_->allocate(1);
+    *root = e.node;
+    tree_->set_root(root);
+    return std::move(tree_);
   }
 
  private:
@@ -77,20 +90,28 @@ class Parser {
 
   static std::string too_deep() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
 
-  Parsed node(ExprPtr e, unsigned child_height) {
+  Parsed node(const Expr& e, unsigned child_height) {
     unsigned h = child_height + 1;
     if (h > MAX_NESTING) fail(too_deep());
-    return Parsed{std::move(e), h};
+    return Parsed{e, h};
   }
 
-  Parsed binary(char op, Parsed l, Parsed r) {
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Binary;
-    e->op = op;
-    unsigned h = std::max(l.height, r.height);
-    e->children.push_back(std::move(l.expr));
-    e->children.push_back(std::move(r.expr));
-    return node(std::move(e), h);
+  // Places `kids` contiguously in the tree as the children of `e`.
+  void adopt(Expr& e, const Expr* kids, size_t n) {
+    Expr* slots = tree_->allocate(n);
+    std::copy(kids, kids + n, slots);
+    e.children = slots;
+    e.child_count = static_cast<uint32_t>(n);
+  }
+
+  Parsed pair(ExprKind kind, char op, uint8_t cmp, const Parsed& l, const Parsed& r) {
+    Expr e;
+    e.kind = kind;
+    e.op = op;
+    e.cmp = cmp;
+    const Expr kids[2] = {l.node, r.node};
+    adopt(e, kids, 2);
+    return node(e, std::max(l.height, r.height));
   }
 
   Parsed comparison() {
@@ -104,13 +125,7 @@ class Parser {
       if (code < 0) return left;
       advance();
       Parsed right = concatenation();
-      auto e = std::make_unique<Expr>();
-      e->kind = ExprKind::Compare;
-      e->cmp = static_cast<uint8_t>(code);
-      unsigned h = std::max(left.height, right.height);
-      e->children.push_back(std::move(left.expr));
-      e->children.push_back(std::move(right.expr));
-      left = node(std::move(e), h);
+      left = pair(ExprKind::Compare, 0, static_cast<uint8_t>(code), left, right);
     }
   }
 
@@ -118,7 +133,8 @@ class Parser {
     Parsed left = additive();
     while (at_operator("&")) {
       advance();
-      left = binary('&', std::move(left), additive());
+      Parsed right = additive();
+      left = pair(ExprKind::Binary, '&', 0, left, right);
     }
     return left;
   }
@@ -127,7 +143,8 @@ class Parser {
     Parsed left = multiplicative();
     while (at_operator("+") || at_operator("-")) {
       char op = advance().text[0];
-      left = binary(op, std::move(left), multiplicative());
+      Parsed right = multiplicative();
+      left = pair(ExprKind::Binary, op, 0, left, right);
     }
     return left;
   }
@@ -136,7 +153,8 @@ class Parser {
     Parsed left = power();
     while (at_operator("*") || at_operator("/") || at_operator("%")) {
       char op = advance().text[0];
-      left = binary(op, std::move(left), power());
+      Parsed right = power();
+      left = pair(ExprKind::Binary, op, 0, left, right);
     }
     return left;
   }
@@ -145,7 +163,8 @@ class Parser {
     Parsed left = unary();
     while (at_operator("^")) {
       advance();
-      left = binary('^', std::move(left), unary());
+      Parsed right = unary();
+      left = pair(ExprKind::Binary, '^', 0, left, right);
     }
     return left;
   }
@@ -155,21 +174,20 @@ class Parser {
       Nest nest(*this);
       char op = advance().text[0];
       Parsed operand = unary();
-      auto e = std::make_unique<Expr>();
-      e->kind = ExprKind::Unary;
-      e->op = op;
-      unsigned h = operand.height;
-      e->children.push_back(std::move(operand.expr));
-      return node(std::move(e), h);
+      Expr e;
+      e.kind = ExprKind::Unary;
+      e.op = op;
+      adopt(e, &operand.node, 1);
+      return node(e, operand.height);
     }
     return primary();
   }
 
   // Splits a CellRef token text into column letters and row.
-  void split_cell(const std::string& text, std::string& letters, uint32_t& row) {
+  void split_cell(const std::string& text, std::string_view& letters, uint32_t& row) {
     size_t d = 0;
     while (d < text.size() && !(text[d] >= '0' && text[d] <= '9')) ++d;
-    letters = text.substr(0, d);
+    letters = std::string_view(text).substr(0, d);
     if (!parse_u32(std::string_view(text).substr(d), row)) fail("Invalid cell reference: " + text);
   }
 
@@ -177,56 +195,56 @@ class Parser {
     const Token& tok = peek();
     switch (tok.kind) {
       case TokenKind::Number: {
+        Expr e;
         if (peek(1).kind == TokenKind::Colon && peek(2).kind == TokenKind::Number) {
-          auto e = std::make_unique<Expr>();
-          e->kind = ExprKind::RowRange;
-          std::string first = advance().text;
+          e.kind = ExprKind::RowRange;
+          const std::string& first = advance().text;
           advance();
-          std::string second = advance().text;
-          if (!parse_u32(first, e->row)) fail("Invalid row number: " + first);
-          if (!parse_u32(second, e->row2)) fail("Invalid row number: " + second);
-          return node(std::move(e), 0);
+          const std::string& second = advance().text;
+          if (!parse_u32(first, e.row)) fail("Invalid row number: " + first);
+          if (!parse_u32(second, e.row2)) fail("Invalid row number: " + second);
+          return node(e, 0);
         }
-        std::string text = advance().text;
+        const std::string& text = advance().text;
         auto value = parse_decimal(text);
         if (!value) fail("Invalid number: " + text);
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::NumberLit;
-        e->number = *value;
-        return node(std::move(e), 0);
+        e.kind = ExprKind::NumberLit;
+        e.number = *value;
+        return node(e, 0);
       }
       case TokenKind::String: {
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::StringLit;
-        e->text = std::move(advance().text);
-        return node(std::move(e), 0);
+        Expr e;
+        e.kind = ExprKind::StringLit;
+        e.text = tree_->keep_text(advance().text);
+        return node(e, 0);
       }
       case TokenKind::Boolean: {
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::BooleanLit;
-        e->boolean = advance().text == "TRUE";
-        return node(std::move(e), 0);
+        Expr e;
+        e.kind = ExprKind::BooleanLit;
+        e.boolean = advance().text == "TRUE";
+        return node(e, 0);
       }
       case TokenKind::CellRef: {
-        auto e = std::make_unique<Expr>();
-        std::string text = advance().text;
-        split_cell(text, e->text, e->row);
-        e->col = column_number(e->text);
+        Expr e;
+        const std::string& text = advance().text;
+        std::string_view letters;
+        split_cell(text, letters, e.row);
+        e.col = column_number(letters);
         if (peek().kind == TokenKind::Colon) {
           advance();
           if (peek().kind != TokenKind::CellRef) expect(TokenKind::CellRef);
-          std::string end = advance().text;
-          std::string end_letters;
-          split_cell(end, end_letters, e->row2);
-          e->col2 = column_number(end_letters);
-          e->kind = ExprKind::Range;
+          const std::string& end = advance().text;
+          std::string_view end_letters;
+          split_cell(end, end_letters, e.row2);
+          e.col2 = column_number(end_letters);
+          e.kind = ExprKind::Range;
         } else if (peek().kind == TokenKind::Hash) {
           advance();
-          e->kind = ExprKind::SpillRef;
+          e.kind = ExprKind::SpillRef;
         } else {
-          e->kind = ExprKind::CellRef;
+          e.kind = ExprKind::CellRef;
         }
-        return node(std::move(e), 0);
+        return node(e, 0);
       }
       case TokenKind::Function:
         return identifier();
@@ -246,54 +264,58 @@ class Parser {
 
   Parsed identifier() {
     if (peek(1).kind == TokenKind::Colon && peek(2).kind == TokenKind::Function && letters_only(peek().text)) {
-      auto e = std::make_unique<Expr>();
-      e->kind = ExprKind::ColumnRange;
-      e->text = advance().text;
+      Expr e;
+      e.kind = ExprKind::ColumnRange;
+      const std::string& first = advance().text;
       advance();
       const std::string& end = advance().text;
       if (!letters_only(end)) fail("Invalid column range end: " + end);
-      e->col = column_number(e->text);
-      e->col2 = column_number(end);
-      return node(std::move(e), 0);
+      e.col = column_number(first);
+      e.col2 = column_number(end);
+      return node(e, 0);
     }
-    auto e = std::make_unique<Expr>();
-    e->text = advance().text;
+    Expr e;
+    e.text = tree_->keep_text(advance().text);
     if (peek().kind != TokenKind::LParen) {
-      e->kind = ExprKind::Name;
-      return node(std::move(e), 0);
+      e.kind = ExprKind::Name;
+      return node(e, 0);
     }
     Nest nest(*this);
     advance();
-    e->kind = ExprKind::Call;
+    e.kind = ExprKind::Call;
     unsigned h = 0;
+    std::vector<Expr> args;
     if (peek().kind != TokenKind::RParen) {
       for (;;) {
         Parsed arg = comparison();
         h = std::max(h, arg.height);
-        e->children.push_back(std::move(arg.expr));
+        args.push_back(arg.node);
         if (peek().kind != TokenKind::Comma) break;
         advance();
       }
     }
     expect(TokenKind::RParen);
-    return node(std::move(e), h);
+    if (!args.empty()) adopt(e, args.data(), args.size());
+    return node(e, h);
   }
 
   Parsed array_literal() {
     Nest nest(*this);
     advance();
     if (peek().kind == TokenKind::RBrace) fail("Array literal must contain at least one element");
-    std::vector<std::vector<ExprPtr>> rows;
+    std::vector<Expr> elements;
+    std::vector<size_t> widths;
     unsigned h = 0;
     for (;;) {
-      rows.emplace_back();
+      size_t before = elements.size();
       for (;;) {
         Parsed el = comparison();
         h = std::max(h, el.height);
-        rows.back().push_back(std::move(el.expr));
+        elements.push_back(el.node);
         if (peek().kind != TokenKind::Comma) break;
         advance();
       }
+      widths.push_back(elements.size() - before);
       if (peek().kind == TokenKind::Semicolon) {
         advance();
         continue;
@@ -304,23 +326,21 @@ class Parser {
       }
       fail("Expected `,`, `;`, or `}` in array literal; got " + peek().text);
     }
-    size_t width = rows[0].size();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].size() != width)
+    for (size_t i = 0; i < widths.size(); ++i) {
+      if (widths[i] != widths[0])
         fail("Array literal rows have inconsistent widths (row " + std::to_string(i) + " has " +
-             std::to_string(rows[i].size()) + ", row 0 has " + std::to_string(width) + ")");
+             std::to_string(widths[i]) + ", row 0 has " + std::to_string(widths[0]) + ")");
     }
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::ArrayLit;
-    e->array_rows = static_cast<uint32_t>(rows.size());
-    e->array_cols = static_cast<uint32_t>(width);
-    e->children.reserve(rows.size() * width);
-    for (auto& row : rows)
-      for (auto& el : row) e->children.push_back(std::move(el));
-    return node(std::move(e), h);
+    Expr e;
+    e.kind = ExprKind::ArrayLit;
+    e.array_rows = static_cast<uint32_t>(widths.size());
+    e.array_cols = static_cast<uint32_t>(widths[0]);
+    adopt(e, elements.data(), elements.size());
+    return node(e, h);
   }
 
   std::vector<Token> t_;
+  ExprPtr tree_;
   size_t pos_ = 0;
   unsigned depth_ = 0;
 };
@@ -333,7 +353,7 @@ std::variant<ExprPtr, std::string> parse_formula(std::string_view formula) {
   if (auto* err = std::get_if<std::string>(&lexed)) return std::move(*err);
   Parser parser(std::move(std::get<std::vector<Token>>(lexed)));
   try {
-    return std::move(parser.parse_top().expr);
+    return parser.parse_top();
   } catch (ParseError& e) {
     return std::move(e.message);
   }

@@ -58,7 +58,7 @@ void Engine::build_formula(RawCell& raw) {
     raw.formula->parse_error = std::move(*err);
   } else {
     raw.formula->tree = std::move(std::get<ExprPtr>(parsed));
-    raw.formula->has_names = contains_names(*raw.formula->tree);
+    raw.formula->has_names = contains_names(raw.formula->tree->root());
   }
 }
 
@@ -70,12 +70,12 @@ const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
     error = &f.parse_error;
     return nullptr;
   }
-  if (!f.has_names) return f.tree.get();
+  if (!f.has_names) return &f.tree->root();
   if (f.expanded_version != names_version_) {
     f.expanded_version = names_version_;
     f.expanded.reset();
     f.expand_error.clear();
-    auto result = expand_names(*f.tree, names_);
+    auto result = expand_names(f.tree->root(), names_);
     if (auto* err = std::get_if<std::string>(&result)) f.expand_error = std::move(*err);
     else f.expanded = std::move(std::get<ExprPtr>(result));
   }
@@ -83,7 +83,7 @@ const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
     error = &f.expand_error;
     return nullptr;
   }
-  return f.expanded.get();
+  return &f.expanded->root();
 }
 
 namespace {
@@ -115,7 +115,7 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
       rect(e.row, 1, e.row2, max_col);
       return;
     default:
-      for (const auto& child : e.children) walk_refs(*child, max_row, max_col, emit);
+      for (const Expr& child : e.kids()) walk_refs(child, max_row, max_col, emit);
   }
 }
 
@@ -184,7 +184,7 @@ std::optional<EngineError> Engine::run_pass() {
     const FormulaEntry& f = g.formula[n];
     if (!f.is_formula) continue;
     if (!f.tree) {
-      set_computed(idx, Value::error(recognize_error(f.error)));
+      set_computed(idx, Value::error(recognize_error(*f.error)));
       continue;
     }
     EvalResult r = evaluate(*f.tree, ctx);
@@ -224,7 +224,7 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
     FormulaEntry& entry = g.formula[self];
     entry.is_formula = true;
     entry.tree = tree;
-    if (error) entry.error = *error;
+    entry.error = error;
     if (!tree || pins_.contains(idx)) return;
     auto emit = [&](CellCoord c) {
       auto found = coord_index_.find(c);

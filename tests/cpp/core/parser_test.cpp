@@ -12,26 +12,26 @@ namespace {
 std::string show(const Expr& e) {
   auto kids = [&](std::string head) {
     head += "(";
-    for (size_t i = 0; i < e.children.size(); ++i) {
+    for (size_t i = 0; i < e.child_count; ++i) {
       if (i) head += ",";
-      head += show(*e.children[i]);
+      head += show(e.child(i));
     }
     return head + ")";
   };
   switch (e.kind) {
     case ExprKind::NumberLit: return format_number(e.number);
-    case ExprKind::StringLit: return "\"" + e.text + "\"";
+    case ExprKind::StringLit: return "\"" + std::string(e.text) + "\"";
     case ExprKind::BooleanLit: return e.boolean ? "TRUE" : "FALSE";
-    case ExprKind::CellRef: return e.text + std::to_string(e.row);
-    case ExprKind::Range: return e.text + std::to_string(e.row) + ":" + column_letters(e.col2) + std::to_string(e.row2);
-    case ExprKind::ColumnRange: return e.text + ":" + column_letters(e.col2);
+    case ExprKind::CellRef: return column_letters(e.col) + std::to_string(e.row);
+    case ExprKind::Range: return column_letters(e.col) + std::to_string(e.row) + ":" + column_letters(e.col2) + std::to_string(e.row2);
+    case ExprKind::ColumnRange: return column_letters(e.col) + ":" + column_letters(e.col2);
     case ExprKind::RowRange: return std::to_string(e.row) + ":" + std::to_string(e.row2);
-    case ExprKind::Name: return "name " + e.text;
+    case ExprKind::Name: return "name " + std::string(e.text);
     case ExprKind::Binary: return kids(std::string(1, e.op));
     case ExprKind::Unary: return kids("u" + std::string(1, e.op));
-    case ExprKind::Call: return kids(e.text);
+    case ExprKind::Call: return kids(std::string(e.text));
     case ExprKind::ArrayLit: return kids("array" + std::to_string(e.array_rows) + "x" + std::to_string(e.array_cols));
-    case ExprKind::SpillRef: return e.text + std::to_string(e.row) + "#";
+    case ExprKind::SpillRef: return column_letters(e.col) + std::to_string(e.row) + "#";
     case ExprKind::Compare: return kids(compare_op_text(e.cmp));
   }
   return "?";
@@ -40,7 +40,7 @@ std::string show(const Expr& e) {
 std::string parse(std::string_view f) {
   auto r = parse_formula(f);
   if (auto* err = std::get_if<std::string>(&r)) return "error: " + *err;
-  return show(*std::get<ExprPtr>(r));
+  return show(std::get<ExprPtr>(r)->root());
 }
 
 }  // namespace
