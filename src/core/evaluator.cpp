@@ -4,6 +4,9 @@
 #include "core/evaluator.h"
 
 #include <cmath>
+#include <span>
+
+#include "absl/container/inlined_vector.h"
 
 #include "core/builtins.h"
 #include "core/coercions.h"
@@ -224,7 +227,7 @@ EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, const char
                           [&](const Value& l, const Value& r) { return compare_element(code, l, r, reg); });
 }
 
-std::vector<Value> flatten(const std::vector<ArrayValue>& args) {
+std::vector<Value> flatten(std::span<const ArrayValue> args) {
   size_t n = 0;
   for (const auto& a : args) n += a.size();
   std::vector<Value> out;
@@ -234,10 +237,12 @@ std::vector<Value> flatten(const std::vector<ArrayValue>& args) {
   return out;
 }
 
-EvalResult apply_builtin(const BuiltinImpl& fn, const std::vector<ArrayValue>& args, const RegistrySnapshot* reg) {
+EvalResult apply_builtin(const BuiltinImpl& fn, std::span<const ArrayValue> args, const RegistrySnapshot* reg) {
   switch (fn.kind) {
     case EvalKind::Aggregate: {
       if (!fn.scalar) return ErrorCode::other(std::string(fn.name) + ": Aggregate requires Scalar eval");
+      // One argument is already the flattened list.
+      if (args.size() == 1) return fn.scalar(std::span<const Value>(args[0].data(), args[0].size()), reg);
       std::vector<Value> flat = flatten(args);
       return fn.scalar(flat, reg);
     }
@@ -269,7 +274,8 @@ EvalResult apply_builtin(const BuiltinImpl& fn, const std::vector<ArrayValue>& a
 }
 
 [[gnu::noinline]] EvalResult eval_call(const Expr& e, const EvalContext& ctx) {
-  std::vector<ArrayValue> args;
+  // Most calls have a few arguments: keep them on the stack.
+  absl::InlinedVector<ArrayValue, 3> args;
   args.reserve(e.child_count);
   for (const Expr& child : e.kids()) {
     EvalResult r = evaluate(child, ctx);

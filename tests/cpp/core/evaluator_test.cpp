@@ -307,4 +307,9 @@ TEST(Evaluator, DeepTreesStayWithinTheStack) {
   std::string g = "=";
   for (unsigned i = 0; i < MAX_NESTING - 1; ++i) g += "-";
   EXPECT_EQ(one_shot(g + "1"), "-1");
+  std::string calls = "=";
+  for (unsigned i = 0; i < MAX_NESTING - 2; ++i) calls += "SUM(";
+  calls += "1";
+  for (unsigned i = 0; i < MAX_NESTING - 2; ++i) calls += ")";
+  EXPECT_EQ(one_shot(calls), "1");
 }
