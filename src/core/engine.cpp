@@ -32,7 +32,6 @@ uint32_t Engine::intern(std::string_view id) {
   lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
   if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
   computed_.emplace_back();
-  has_computed_.push_back(0);
   return idx;
 }
 
@@ -43,7 +42,6 @@ void Engine::reserve_for(size_t more) {
     ids_.reserve(room);
     lenient_coord_.reserve(room);
     computed_.reserve(room);
-    has_computed_.reserve(room);
   }
   id_index_.reserve(ids);  // no-op while the table has room
   raw_.reserve(raw_.size() + more, ids);
@@ -57,15 +55,9 @@ std::optional<uint32_t> Engine::lookup(std::string_view id) const {
 
 std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
 
-void Engine::set_computed(uint32_t idx, Value v) {
-  computed_[idx] = std::move(v);
-  has_computed_[idx] = 1;
-}
+void Engine::set_computed(uint32_t idx, Value v) { computed_[idx] = std::move(v); }
 
-void Engine::clear_computed(uint32_t idx) {
-  computed_[idx] = Value();
-  has_computed_[idx] = 0;
-}
+void Engine::clear_computed(uint32_t idx) { computed_[idx] = Value(); }
 
 void Engine::write_raw(uint32_t idx, std::string&& text) {
   bool formula = !text.empty() && text[0] == '=';
@@ -121,8 +113,7 @@ std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::st
 
 Value Engine::get(std::string_view id) const {
   auto idx = lookup(id);
-  if (!idx || !has_computed_[*idx]) return Value();
-  return computed_[*idx];
+  return idx ? computed_[*idx] : Value();
 }
 
 std::optional<SpillSize> Engine::spill_at(std::string_view id) const {

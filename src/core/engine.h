@@ -50,11 +50,12 @@ class Engine {
 
   // Readers of the latest recalculation.
   Value get(std::string_view id) const;
-  // Visits every computed value: fn(const std::string& id, const Value&).
+  // Visits every computed value that is not empty (an absent cell and an
+  // empty value read the same): fn(const std::string& id, const Value&).
   template <class Fn>
   void for_each_computed(Fn&& fn) const {
-    for (uint32_t i = 0; i < has_computed_.size(); ++i)
-      if (has_computed_[i]) fn(ids_[i], computed_[i]);
+    for (uint32_t i = 0; i < computed_.size(); ++i)
+      if (!computed_[i].is_empty()) fn(ids_[i], computed_[i]);
   }
   std::optional<SpillSize> spill_at(std::string_view id) const;
   std::optional<std::string> owner_of(std::string_view id) const;
@@ -156,8 +157,7 @@ class Engine {
   // Stores.
   DenseOrderedMap<RawCell> raw_;
   DenseOrderedMap<Value> typed_;
-  std::vector<Value> computed_;
-  std::vector<uint8_t> has_computed_;
+  std::vector<Value> computed_;  // per interned id; Empty when the cell has no value
   DenseOrderedMap<ArrayValue> pins_;
   absl::flat_hash_map<uint32_t, SpillSize> spill_sizes_;
   absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;

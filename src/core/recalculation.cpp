@@ -18,8 +18,7 @@ class EngineCells : public CellSource {
   explicit EngineCells(const Engine& e) : e_(e) {}
   Value cell(uint32_t row, uint32_t col) const override {
     auto idx = e_.lookup(CellCoord{row, col});
-    if (!idx || !e_.has_computed_[*idx]) return Value();
-    return e_.computed_[*idx];
+    return idx ? e_.computed_[*idx] : Value();
   }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
     auto idx = e_.lookup(CellCoord{row, col});
