@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/custom.h"
+#include "core/extension/custom.h"
 #include "python/ref.h"
 
 namespace quilm::py {

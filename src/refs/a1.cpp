@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/unicode.h"
+#include "core/values/unicode.h"
 
 namespace quilm::refs {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/evaluator.h"
-#include "core/parser.h"
+#include "core/eval/evaluator.h"
+#include "core/syntax/parser.h"
 
 using namespace quilm;
 

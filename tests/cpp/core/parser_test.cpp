@@ -1,9 +1,9 @@
 // Parser: tree shapes, precedence, every message, and the nesting guard.
 #include <gtest/gtest.h>
 
-#include "core/cell_id.h"
-#include "core/number_text.h"
-#include "core/parser.h"
+#include "core/sheet/cell_id.h"
+#include "core/values/number_text.h"
+#include "core/syntax/parser.h"
 
 using namespace quilm;
 
