@@ -8,16 +8,17 @@
 
 #include "absl/container/inlined_vector.h"
 
+#include "core/eval/broadcast.h"
 #include "core/eval/builtins.h"
+#include "core/values/cell_rect.h"
 #include "core/values/coercions.h"
+#include "core/values/three_way.h"
 #include "core/syntax/parser.h"
 #include "core/values/unicode.h"
 
 namespace quilm {
 
 namespace {
-
-std::string max_cells_text() { return std::to_string(MAX_CELLS); }
 
 Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
   if (!ctx.cells || row == 0 || col == 0) return Value();
@@ -26,15 +27,15 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
 
 [[gnu::noinline]] EvalResult eval_rectangle(const EvalContext& ctx, uint32_t r1, uint32_t c1, uint32_t r2,
                                             uint32_t c2) {
-  if (r1 > r2) std::swap(r1, r2);
-  if (c1 > c2) std::swap(c1, c2);
-  uint64_t rows = static_cast<uint64_t>(r2) - r1 + 1, cols = static_cast<uint64_t>(c2) - c1 + 1;
-  if (rows * cols > MAX_CELLS) return ErrorCode::size("range exceeds " + max_cells_text() + " cells");
-  if (rows * cols == 1) return ArrayValue(read_cell(ctx, r1, c1));
+  std::optional<CellRect> rect = bounded_rect(r1, c1, r2, c2);
+  if (!rect) return too_many_cells("range");
+  uint64_t rows = rect->rows(), cols = rect->cols();
+  if (rows * cols == 1) return ArrayValue(read_cell(ctx, rect->top, rect->left));
   std::vector<Value> cells;
   cells.reserve(rows * cols);
-  for (uint64_t r = r1; r <= r2; ++r)
-    for (uint64_t c = c1; c <= c2; ++c) cells.push_back(read_cell(ctx, static_cast<uint32_t>(r), static_cast<uint32_t>(c)));
+  for (uint64_t r = rect->top; r <= rect->bottom; ++r)
+    for (uint64_t c = rect->left; c <= rect->right; ++c)
+      cells.push_back(read_cell(ctx, static_cast<uint32_t>(r), static_cast<uint32_t>(c)));
   return ArrayValue(static_cast<uint32_t>(rows), static_cast<uint32_t>(cols), std::move(cells));
 }
 
@@ -62,77 +63,36 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
   return a;
 }
 
-// Shape of a broadcast, or the failure.
-struct Shape {
-  uint32_t rows, cols;
-};
-
-std::variant<Shape, ErrorCode> broadcast(const ArrayValue& l, const ArrayValue& r, const char* label) {
-  auto dim = [](uint32_t a, uint32_t b, uint32_t& out) {
-    if (a == b || b == 1) out = a;
-    else if (a == 1) out = b;
-    else return false;
-    return true;
-  };
-  Shape s{};
-  if (!dim(l.rows(), r.rows(), s.rows) || !dim(l.cols(), r.cols(), s.cols))
-    return ErrorCode::invalid_value("incompatible array shapes");
-  if (static_cast<uint64_t>(s.rows) * s.cols > MAX_CELLS)
-    return ErrorCode::size(std::string(label) + " result exceeds " + max_cells_text() + " cells");
-  return s;
-}
-
-const Value& element(const ArrayValue& a, uint32_t r, uint32_t c) {
-  return a.at(a.rows() == 1 ? 0 : r, a.cols() == 1 ? 0 : c);
-}
-
-int binary_code(char op) {
-  switch (op) {
-    case '+': return OpAdd;
-    case '-': return OpSub;
-    case '*': return OpMul;
-    case '/': return OpDiv;
-    case '^': return OpPow;
-    case '%': return OpRem;
-    case '&': return OpConcat;
-    default: return -1;
-  }
-}
-
 Value concat_views(const Value& l, const Value& r, const RegistrySnapshot* reg) {
   std::string s = text_view(l, reg);
   s += text_view(r, reg);
   return Value::string(std::move(s));
 }
 
-Value binary_element(int code, const Value& l, const Value& r, const RegistrySnapshot* reg) {
+Value binary_element(BinaryOp op, const Value& l, const Value& r, const RegistrySnapshot* reg) {
   if ((l.is_custom() || r.is_custom()) && reg) {
     for (const auto& t : reg->types) {
-      BinaryOpAnswer ans = t.type->binary_op(code, l, r);
+      BinaryOpAnswer ans = t.type->binary_op(op, l, r);
       if (auto* v = std::get_if<Value>(&ans)) return std::move(*v);
       if (auto* err = std::get_if<HookError>(&ans)) return Value::error(recognize_error(err->message));
     }
   }
-  if (code == OpConcat) return concat_views(l, r, reg);
+  if (op == BinaryOp::Concat) return concat_views(l, r, reg);
   std::optional<double> a = number_of(l, reg), b = number_of(r, reg);
-  if (!a || !b) return code == OpAdd ? concat_views(l, r, reg) : Value();
+  if (!a || !b) return op == BinaryOp::Add ? concat_views(l, r, reg) : Value();
   double x = *a, y = *b;
-  switch (code) {
-    case OpAdd: return Value::number(x + y);
-    case OpSub: return Value::number(x - y);
-    case OpMul: return Value::number(x * y);
-    case OpDiv: return y == 0.0 ? Value::error(ErrorKind::DivZero) : Value::number(x / y);
-    case OpPow: return Value::number(std::pow(x, y));
+  switch (op) {
+    case BinaryOp::Add: return Value::number(x + y);
+    case BinaryOp::Sub: return Value::number(x - y);
+    case BinaryOp::Mul: return Value::number(x * y);
+    case BinaryOp::Div: return y == 0.0 ? Value::error(ErrorKind::DivZero) : Value::number(x / y);
+    case BinaryOp::Pow: return Value::number(std::pow(x, y));
     default: return Value::number(std::fmod(x, y));
   }
 }
 
 // -1, 0, 1 for two values that are neither errors nor custom values.
-int three_way(const Value& l, const Value& r) {
-  auto numeric = [](double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) return 0;
-    return a < b ? -1 : (a > b ? 1 : 0);
-  };
+int compare_plain(const Value& l, const Value& r) {
   auto as_num = [](const Value& v) -> double {
     if (v.is_number()) return v.as_number();
     if (v.is_boolean()) return v.as_boolean() ? 1.0 : 0.0;
@@ -141,10 +101,7 @@ int three_way(const Value& l, const Value& r) {
   ValueKind lk = l.kind(), rk = r.kind();
   bool l_num = lk == ValueKind::Number || lk == ValueKind::Boolean;
   bool r_num = rk == ValueKind::Number || rk == ValueKind::Boolean;
-  if (lk == ValueKind::String && rk == ValueKind::String) {
-    int c = l.as_string().compare(r.as_string());  // byte-wise on UTF-8
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-  }
+  if (lk == ValueKind::String && rk == ValueKind::String) return three_way(l.as_string(), r.as_string());
   if (lk == ValueKind::String) {
     if (rk == ValueKind::Empty) return l.as_string().empty() ? 0 : 1;
     return 1;
@@ -153,33 +110,33 @@ int three_way(const Value& l, const Value& r) {
     if (lk == ValueKind::Empty) return r.as_string().empty() ? 0 : -1;
     return -1;
   }
-  if (l_num || r_num) return numeric(as_num(l), as_num(r));
+  if (l_num || r_num) return three_way(as_num(l), as_num(r));
   return 0;  // both Empty
 }
 
-Value compare_element(int code, const Value& l, const Value& r, const RegistrySnapshot* reg) {
+Value compare_element(CompareOp op, const Value& l, const Value& r, const RegistrySnapshot* reg) {
   if (l.is_error()) return l;
   if (r.is_error()) return r;
   if (l.is_custom() || r.is_custom()) {
     if (reg) {
       for (const auto& t : reg->types) {
-        CompareAnswer ans = t.type->compare(code, l, r);
+        CompareAnswer ans = t.type->compare(op, l, r);
         if (auto* b = std::get_if<bool>(&ans)) return Value::boolean(*b);
         if (auto* err = std::get_if<HookError>(&ans)) return Value::error(recognize_error(err->message));
       }
     }
     bool equal = l.is_custom() && r.is_custom() && l.as_custom() == r.as_custom();
-    if (code == CmpEq) return Value::boolean(equal);
-    if (code == CmpNe) return Value::boolean(!equal);
+    if (op == CompareOp::Eq) return Value::boolean(equal);
+    if (op == CompareOp::Ne) return Value::boolean(!equal);
     return Value::boolean(false);
   }
-  int c = three_way(l, r);
-  switch (code) {
-    case CmpEq: return Value::boolean(c == 0);
-    case CmpNe: return Value::boolean(c != 0);
-    case CmpLt: return Value::boolean(c < 0);
-    case CmpLe: return Value::boolean(c <= 0);
-    case CmpGt: return Value::boolean(c > 0);
+  int c = compare_plain(l, r);
+  switch (op) {
+    case CompareOp::Eq: return Value::boolean(c == 0);
+    case CompareOp::Ne: return Value::boolean(c != 0);
+    case CompareOp::Lt: return Value::boolean(c < 0);
+    case CompareOp::Le: return Value::boolean(c <= 0);
+    case CompareOp::Gt: return Value::boolean(c > 0);
     default: return Value::boolean(c >= 0);
   }
 }
@@ -187,33 +144,32 @@ Value compare_element(int code, const Value& l, const Value& r, const RegistrySn
 // Applies an element operation over the broadcast of two arrays; a 1x1 result
 // holding an error is a failure.
 template <class Op>
-EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, const char* label, Op op) {
-  auto shape = broadcast(l, r, label);
-  if (auto* err = std::get_if<ErrorCode>(&shape)) return std::move(*err);
-  Shape s = std::get<Shape>(shape);
-  uint64_t n = static_cast<uint64_t>(s.rows) * s.cols;
-  if (n == 1) {
-    Value v = op(element(l, 0, 0), element(r, 0, 0));
+EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, std::string_view label, Op op) {
+  BroadcastShape s = broadcast_shape({&l, &r});
+  if (!s.agrees()) return ErrorCode::invalid_value("incompatible array shapes");
+  if (s.cells() > MAX_CELLS) return too_many_cells(std::string(label) + " result");
+  if (s.cells() == 1) {
+    Value v = op(broadcast_element(l, 0, 0), broadcast_element(r, 0, 0));
     if (v.is_error()) return v.as_error();
     return ArrayValue(std::move(v));
   }
   std::vector<Value> out;
-  out.reserve(n);
+  out.reserve(s.cells());
   for (uint32_t i = 0; i < s.rows; ++i)
-    for (uint32_t j = 0; j < s.cols; ++j) out.push_back(op(element(l, i, j), element(r, i, j)));
+    for (uint32_t j = 0; j < s.cols; ++j) out.push_back(op(broadcast_element(l, i, j), broadcast_element(r, i, j)));
   return ArrayValue(s.rows, s.cols, std::move(out));
 }
 
 [[gnu::noinline]] EvalResult eval_binary(const Expr& e, const EvalContext& ctx) {
-  int code = binary_code(e.op);
-  if (code < 0) return ErrorCode::other(std::string("Unknown operator: ") + e.op);
+  std::optional<BinaryOp> op = binary_op_of(std::string_view(&e.op, 1));
+  if (!op) return ErrorCode::other(std::string("Unknown operator: ") + e.op);
   EvalResult left = evaluate(e.child(0), ctx);
   if (left.failed()) return left;
   EvalResult right = evaluate(e.child(1), ctx);
   if (right.failed()) return right;
   const RegistrySnapshot* reg = ctx.registry;
   return elementwise_pair(left.array(), right.array(), "broadcast",
-                          [&](const Value& l, const Value& r) { return binary_element(code, l, r, reg); });
+                          [&](const Value& l, const Value& r) { return binary_element(*op, l, r, reg); });
 }
 
 [[gnu::noinline]] EvalResult eval_compare(const Expr& e, const EvalContext& ctx) {
@@ -222,9 +178,9 @@ EvalResult elementwise_pair(const ArrayValue& l, const ArrayValue& r, const char
   EvalResult right = evaluate(e.child(1), ctx);
   if (right.failed()) return right;
   const RegistrySnapshot* reg = ctx.registry;
-  int code = e.cmp;
+  CompareOp op = e.cmp;
   return elementwise_pair(left.array(), right.array(), "comparison",
-                          [&](const Value& l, const Value& r) { return compare_element(code, l, r, reg); });
+                          [&](const Value& l, const Value& r) { return compare_element(op, l, r, reg); });
 }
 
 std::vector<Value> flatten(std::span<const ArrayValue> args) {
@@ -295,7 +251,7 @@ EvalResult apply_builtin(const BuiltinImpl& fn, std::span<const ArrayValue> args
 
 [[gnu::noinline]] EvalResult eval_array_literal(const Expr& e, const EvalContext& ctx) {
   uint64_t n = static_cast<uint64_t>(e.array_rows) * e.array_cols;
-  if (n > MAX_CELLS) return ErrorCode::size("array literal exceeds " + max_cells_text() + " cells");
+  if (n > MAX_CELLS) return too_many_cells("array literal");
   std::vector<Value> out;
   out.reserve(n);
   for (const Expr& child : e.kids()) {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/syntax/operators.h"
 #include "core/values/value.h"
 
 namespace quilm {
@@ -34,12 +35,10 @@ class CustomType {
   }
   virtual std::string display(const CustomValue& v) const { return v.data; }
   virtual std::string edit_repr(const CustomValue& v) const { return v.data; }
-  // code: BinaryOpCode (0 "+" .. 6 "&")
-  virtual BinaryOpAnswer binary_op(int code, const Value& left, const Value& right) const {
+  virtual BinaryOpAnswer binary_op(BinaryOp op, const Value& left, const Value& right) const {
     return NotApplicable{};
   }
-  // code: CompareCode (0 "=" .. 5 ">=")
-  virtual CompareAnswer compare(int code, const Value& left, const Value& right) const {
+  virtual CompareAnswer compare(CompareOp op, const Value& left, const Value& right) const {
     return NotApplicable{};
   }
   virtual std::optional<double> as_number(const CustomValue& v) const { return std::nullopt; }

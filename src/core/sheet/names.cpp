@@ -17,11 +17,6 @@ namespace quilm {
 
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string nesting_message() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
-
 // Expansion runs twice over the same walk: a measuring pass that checks
 // every rule and counts the nodes and text of the result, then a copying
 // pass into a tree of exactly that size.
@@ -61,7 +56,7 @@ struct Expander {
 
   // Measuring pass: the height of the expanded `e`.
   unsigned measure(const Expr& e, unsigned depth) {
-    if (depth > MAX_NESTING) throw Failure{nesting_message()};
+    if (depth > MAX_NESTING) throw Failure{nesting_limit_message()};
     if (e.kind == ExprKind::Name) {
       const std::string* def = names.find(std::string(e.text));
       if (!def) throw Failure{"#NAME?"};
@@ -77,7 +72,7 @@ struct Expander {
     text += e.text.size();
     unsigned h = 0;
     for (const Expr& child : e.kids()) h = std::max(h, measure(child, depth + 1));
-    if (h + 1 > MAX_NESTING) throw Failure{nesting_message()};
+    if (h + 1 > MAX_NESTING) throw Failure{nesting_limit_message()};
     return h + 1;
   }
 
@@ -132,10 +127,10 @@ std::string quote_name(std::string_view name) {
 
 std::optional<std::string> validate_name(std::string_view name) {
   if (name.empty()) return "Name must not be empty";
-  if (!is_letter(name[0]) && name[0] != '_')
+  if (!is_ascii_alpha(name[0]) && name[0] != '_')
     return "Invalid name " + quote_name(name) + ": must start with a letter or underscore";
   for (size_t i = 1; i < name.size(); ++i)
-    if (!is_letter(name[i]) && !is_digit(name[i]) && name[i] != '_')
+    if (!is_ascii_word(name[i]))
       return "Invalid name " + quote_name(name) + ": only letters, digits, and underscores allowed";
   std::string upper = ascii_upper(name);
   auto lexed = tokenize(upper);

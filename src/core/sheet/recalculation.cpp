@@ -7,6 +7,7 @@
 
 #include "core/sheet/engine.h"
 #include "core/eval/evaluator.h"
+#include "core/values/cell_rect.h"
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
 
@@ -92,12 +93,11 @@ namespace {
 template <class Emit>
 void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
   auto rect = [&](uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) {
-    if (r1 > r2) std::swap(r1, r2);
-    if (c1 > c2) std::swap(c1, c2);
-    uint64_t rows = static_cast<uint64_t>(r2) - r1 + 1, cols = static_cast<uint64_t>(c2) - c1 + 1;
-    if (rows * cols > MAX_CELLS) return;
-    for (uint64_t r = r1; r <= r2; ++r)
-      for (uint64_t c = c1; c <= c2; ++c) emit(CellCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
+    std::optional<CellRect> bounded = bounded_rect(r1, c1, r2, c2);
+    if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
+    for (uint64_t r = bounded->top; r <= bounded->bottom; ++r)
+      for (uint64_t c = bounded->left; c <= bounded->right; ++c)
+        emit(CellCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
   };
   switch (e.kind) {
     case ExprKind::CellRef:

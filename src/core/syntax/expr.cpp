@@ -1,31 +1,16 @@
-// Syntax tree storage, column numbers, operator texts.
+// Syntax tree storage and column numbers.
 #include "core/syntax/expr.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "base/ascii_a1.h"
 #include "core/internal_error.h"
 
 namespace quilm {
 
-const char* binary_op_text(int code) {
-  static const char* texts[] = {"+", "-", "*", "/", "^", "%", "&"};
-  return code >= 0 && code < 7 ? texts[code] : "?";
-}
-
-const char* compare_op_text(int code) {
-  static const char* texts[] = {"=", "<>", "<", "<=", ">", ">="};
-  return code >= 0 && code < 6 ? texts[code] : "?";
-}
-
 uint32_t column_number(std::string_view letters) {
-  uint64_t n = 0;
-  for (char c : letters) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    n = n * 26 + static_cast<uint64_t>(c - 'A' + 1);
-    if (n > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
-  }
-  return static_cast<uint32_t>(n);
+  if (letters.empty()) return 0;
+  return static_cast<uint32_t>(column_value(letters).value_or(kMaxColumnValue));
 }
 
 ExprTree::ExprTree(size_t node_capacity, size_t text_capacity)

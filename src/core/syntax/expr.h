@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/syntax/operators.h"
+
 namespace quilm {
 
 enum class ExprKind : uint8_t {
@@ -28,17 +30,10 @@ enum class ExprKind : uint8_t {
   Compare,      // cmp, children[0..1]
 };
 
-// Operator codes shared with custom types.
-enum BinaryOpCode : uint8_t { OpAdd, OpSub, OpMul, OpDiv, OpPow, OpRem, OpConcat };
-enum CompareCode : uint8_t { CmpEq, CmpNe, CmpLt, CmpLe, CmpGt, CmpGe };
-
-const char* binary_op_text(int code);   // "+", "-", "*", "/", "^", "%", "&"
-const char* compare_op_text(int code);  // "=", "<>", "<", "<=", ">", ">="
-
 struct Expr {
   ExprKind kind = ExprKind::NumberLit;
-  char op = 0;
-  uint8_t cmp = 0;
+  char op = 0;                  // Binary and Unary: the operator character
+  CompareOp cmp = CompareOp::Eq;
   bool boolean = false;
   uint32_t child_count = 0;
   const Expr* children = nullptr;  // child_count nodes, contiguous in the owning tree
@@ -79,8 +74,8 @@ class ExprTree {
 
 using ExprPtr = std::unique_ptr<ExprTree>;
 
-// Column letters (upper case) to a column number, A = 1, AA = 27; saturates
-// at UINT32_MAX.
+// Column letters (the lexer's letters, either case) to a column number, A = 1,
+// AA = 27; saturates at UINT32_MAX.
 uint32_t column_number(std::string_view letters);
 
 }  // namespace quilm

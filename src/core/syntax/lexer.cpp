@@ -3,12 +3,12 @@
 // decoding the text first.
 #include "core/syntax/lexer.h"
 
+#include "base/ascii_a1.h"
+
 namespace quilm {
 
 namespace {
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -71,7 +71,7 @@ ScanResult scan_identifier(std::string_view s, LexPos p) {
     ++i;
   }
   size_t l_begin = i;
-  while (i < s.size() && is_ascii_letter(s[i])) ++i;
+  while (i < s.size() && is_ascii_alpha(s[i])) ++i;
   size_t l_end = i;
   if (i + 1 < s.size() && s[i] == '$' && is_ascii_digit(s[i + 1])) {
     row_marker = true;
@@ -80,23 +80,18 @@ ScanResult scan_identifier(std::string_view s, LexPos p) {
   size_t d_begin = i;
   while (i < s.size() && is_ascii_digit(s[i])) ++i;
   size_t d_end = i;
-  while (i < s.size() && (is_ascii_letter(s[i]) || is_ascii_digit(s[i]) || s[i] == '_')) ++i;
+  while (i < s.size() && is_ascii_word(s[i])) ++i;
   size_t t_end = i;
   bool has_d = d_end > d_begin, has_t = t_end > d_end;
 
-  std::string letters(s.substr(l_begin, l_end - l_begin));
-  for (char& c : letters)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string letters = ascii_upper(s.substr(l_begin, l_end - l_begin));
 
   if (has_d && !has_t) {
     return token_of(TokenKind::CellRef, letters + std::string(s.substr(d_begin, d_end - d_begin)), p, t_end);
   }
   if ((!col_marker && !row_marker) || (!has_d && !has_t)) {
-    std::string text = letters;
     // Without a row marker the digits and tail follow the letters directly.
-    text += s.substr(d_begin, t_end - d_begin);
-    for (char& c : text)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    std::string text = letters + ascii_upper(s.substr(d_begin, t_end - d_begin));
     TokenKind kind = TokenKind::Function;
     if (!col_marker && !row_marker && !has_d && !has_t && (text == "TRUE" || text == "FALSE"))
       kind = TokenKind::Boolean;
@@ -146,13 +141,13 @@ ScanResult scan_token(std::string_view s, LexPos at) {
   }
   if (c == '$') {
     char next = at.byte + 1 < s.size() ? s[at.byte + 1] : '\0';
-    if (is_ascii_letter(next)) return scan_identifier(s, at);
+    if (is_ascii_alpha(next)) return scan_identifier(s, at);
     if (is_ascii_digit(next)) return scan_number(s, at);
     return error_at(unexpected("$", at.point), at);
   }
   if (is_ascii_digit(c) || (c == '.' && at.byte + 1 < s.size() && is_ascii_digit(s[at.byte + 1])))
     return scan_number(s, at);
-  if (is_ascii_letter(c)) return scan_identifier(s, at);
+  if (is_ascii_alpha(c)) return scan_identifier(s, at);
   if (c == '<' || c == '>' || c == '=') {
     char next = at.byte + 1 < s.size() ? s[at.byte + 1] : '\0';
     if ((c == '<' && (next == '=' || next == '>')) || (c == '>' && next == '='))

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/values/coercions.h"
+#include "base/ascii_a1.h"
 #include "core/syntax/lexer.h"
+#include "core/values/coercions.h"
 
 namespace quilm {
 
@@ -28,14 +29,14 @@ bool parse_u32(std::string_view text, uint32_t& out) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   for (char c : text)
-    if (c < '0' || c > '9') return false;
+    if (!is_ascii_digit(c)) return false;
   auto res = std::from_chars(text.data(), text.data() + text.size(), out);
   return res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 
 bool letters_only(std::string_view s) {
   for (char c : s)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    if (!is_ascii_alpha(c)) return false;
   return !s.empty();
 }
 
@@ -82,17 +83,15 @@ class Parser {
   // Enters one level of parser recursion.
   struct Nest {
     explicit Nest(Parser& p) : p(p) {
-      if (++p.depth_ > MAX_NESTING) p.fail(too_deep());
+      if (++p.depth_ > MAX_NESTING) p.fail(nesting_limit_message());
     }
     ~Nest() { --p.depth_; }
     Parser& p;
   };
 
-  static std::string too_deep() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
-
   Parsed node(const Expr& e, unsigned child_height) {
     unsigned h = child_height + 1;
-    if (h > MAX_NESTING) fail(too_deep());
+    if (h > MAX_NESTING) fail(nesting_limit_message());
     return Parsed{e, h};
   }
 
@@ -104,7 +103,7 @@ class Parser {
     e.child_count = static_cast<uint32_t>(n);
   }
 
-  Parsed pair(ExprKind kind, char op, uint8_t cmp, const Parsed& l, const Parsed& r) {
+  Parsed pair(ExprKind kind, char op, CompareOp cmp, const Parsed& l, const Parsed& r) {
     Expr e;
     e.kind = kind;
     e.op = op;
@@ -118,14 +117,11 @@ class Parser {
     Parsed left = concatenation();
     for (;;) {
       if (peek().kind != TokenKind::Operator) return left;
-      static constexpr std::string_view ops[] = {"=", "<>", "<", "<=", ">", ">="};
-      int code = -1;
-      for (int i = 0; i < 6; ++i)
-        if (peek().text == ops[i]) code = i;
-      if (code < 0) return left;
+      std::optional<CompareOp> op = compare_op_of(peek().text);
+      if (!op) return left;
       advance();
       Parsed right = concatenation();
-      left = pair(ExprKind::Compare, 0, static_cast<uint8_t>(code), left, right);
+      left = pair(ExprKind::Compare, 0, *op, left, right);
     }
   }
 
@@ -134,7 +130,7 @@ class Parser {
     while (at_operator("&")) {
       advance();
       Parsed right = additive();
-      left = pair(ExprKind::Binary, '&', 0, left, right);
+      left = pair(ExprKind::Binary, '&', {}, left, right);
     }
     return left;
   }
@@ -144,7 +140,7 @@ class Parser {
     while (at_operator("+") || at_operator("-")) {
       char op = advance().text[0];
       Parsed right = multiplicative();
-      left = pair(ExprKind::Binary, op, 0, left, right);
+      left = pair(ExprKind::Binary, op, {}, left, right);
     }
     return left;
   }
@@ -154,7 +150,7 @@ class Parser {
     while (at_operator("*") || at_operator("/") || at_operator("%")) {
       char op = advance().text[0];
       Parsed right = power();
-      left = pair(ExprKind::Binary, op, 0, left, right);
+      left = pair(ExprKind::Binary, op, {}, left, right);
     }
     return left;
   }
@@ -164,7 +160,7 @@ class Parser {
     while (at_operator("^")) {
       advance();
       Parsed right = unary();
-      left = pair(ExprKind::Binary, '^', 0, left, right);
+      left = pair(ExprKind::Binary, '^', {}, left, right);
     }
     return left;
   }
@@ -186,7 +182,7 @@ class Parser {
   // Splits a CellRef token text into column letters and row.
   void split_cell(const std::string& text, std::string_view& letters, uint32_t& row) {
     size_t d = 0;
-    while (d < text.size() && !(text[d] >= '0' && text[d] <= '9')) ++d;
+    while (d < text.size() && !is_ascii_digit(text[d])) ++d;
     letters = std::string_view(text).substr(0, d);
     if (!parse_u32(std::string_view(text).substr(d), row)) fail("Invalid cell reference: " + text);
   }
@@ -346,6 +342,8 @@ class Parser {
 };
 
 }  // namespace
+
+std::string nesting_limit_message() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
 
 std::variant<ExprPtr, std::string> parse_formula(std::string_view formula) {
   if (!formula.empty() && formula[0] == '=') formula.remove_prefix(1);

@@ -15,6 +15,10 @@ namespace quilm {
 // "Formula nesting exceeds 1024 levels".
 inline constexpr unsigned MAX_NESTING = 1024;
 
+// "Formula nesting exceeds 1024 levels": also the message of a name expansion
+// that would nest deeper.
+std::string nesting_limit_message();
+
 // Parses a formula; exactly one leading "=" is removed if present.
 std::variant<ExprPtr, std::string> parse_formula(std::string_view formula);
 

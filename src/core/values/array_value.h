@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/internal_error.h"
@@ -12,6 +14,12 @@
 namespace quilm {
 
 inline constexpr uint64_t MAX_CELLS = 100000;
+
+// The failure of whatever would hold more than MAX_CELLS cells:
+// "#SIZE! <what> exceeds 100000 cells".
+inline ErrorCode too_many_cells(std::string_view what) {
+  return ErrorCode::size(std::string(what) + " exceeds " + std::to_string(MAX_CELLS) + " cells");
+}
 
 class ArrayValue {
  public:

@@ -12,12 +12,6 @@
 
 namespace quilm {
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::optional<double> parse_decimal(std::string_view text) {
   size_t i = 0, n = text.size();
   bool negative = false;
@@ -34,10 +28,10 @@ std::optional<double> parse_decimal(std::string_view text) {
     return negative ? -nan : nan;
   }
   size_t body = i, digits = 0;
-  while (i < n && is_digit(text[i])) ++i, ++digits;
+  while (i < n && is_ascii_digit(text[i])) ++i, ++digits;
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && is_digit(text[i])) ++i, ++digits;
+    while (i < n && is_ascii_digit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
   size_t mantissa_end = i;
@@ -45,7 +39,7 @@ std::optional<double> parse_decimal(std::string_view text) {
     ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     size_t exp_digits = 0;
-    while (i < n && is_digit(text[i])) ++i, ++exp_digits;
+    while (i < n && is_ascii_digit(text[i])) ++i, ++exp_digits;
     if (exp_digits == 0) return std::nullopt;
   }
   if (i != n) return std::nullopt;
@@ -55,7 +49,7 @@ std::optional<double> parse_decimal(std::string_view text) {
     // Beyond the double range: overflow goes to infinity, underflow to zero.
     bool all_zero = true;
     for (size_t k = body; k < mantissa_end; ++k)
-      if (is_digit(text[k]) && text[k] != '0') all_zero = false;
+      if (is_ascii_digit(text[k]) && text[k] != '0') all_zero = false;
     size_t e = text.find_first_of("eE", body);
     bool negative_exponent = e != std::string_view::npos && e + 1 < n && text[e + 1] == '-';
     value = (all_zero || negative_exponent) ? 0.0 : std::numeric_limits<double>::infinity();

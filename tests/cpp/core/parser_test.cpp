@@ -32,7 +32,7 @@ std::string show(const Expr& e) {
     case ExprKind::Call: return kids(std::string(e.text));
     case ExprKind::ArrayLit: return kids("array" + std::to_string(e.array_rows) + "x" + std::to_string(e.array_cols));
     case ExprKind::SpillRef: return column_letters(e.col) + std::to_string(e.row) + "#";
-    case ExprKind::Compare: return kids(compare_op_text(e.cmp));
+    case ExprKind::Compare: return kids(std::string(op_text(e.cmp)));
   }
   return "?";
 }

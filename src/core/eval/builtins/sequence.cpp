@@ -29,7 +29,7 @@ EvalResult sequence(std::span<const ArrayValue> args, const RegistrySnapshot*) {
 
   uint32_t rows = count_from_number(rows_n), cols = count_from_number(cols_n);
   uint64_t cells = static_cast<uint64_t>(rows) * cols;
-  if (cells > MAX_CELLS) return ErrorCode::size("SEQUENCE exceeds " + std::to_string(MAX_CELLS) + " cells");
+  if (cells > MAX_CELLS) return too_many_cells("SEQUENCE");
 
   std::vector<Value> out;
   out.reserve(cells);

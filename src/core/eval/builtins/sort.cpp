@@ -13,6 +13,7 @@
 #include "core/eval/builtins/count_arg.h"
 #include "core/eval/builtins/functions.h"
 #include "core/values/coercions.h"
+#include "core/values/three_way.h"
 
 namespace quilm::builtins {
 namespace {
@@ -26,18 +27,11 @@ struct SortKey {
   std::string_view data;  // custom data
 };
 
-int three_way(std::string_view a, std::string_view b) {
-  int c = a.compare(b);  // char_traits<char> compares as unsigned bytes
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
 int compare_keys(const SortKey& a, const SortKey& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   switch (a.rank) {
     case 0:
-      if (a.number < b.number) return -1;
-      if (a.number > b.number) return 1;
-      return 0;  // equal, or a NaN on either side
+      return three_way(a.number, b.number);  // 0 for equal, or a NaN on either side
     case 1:
     case 3:
       return three_way(a.text, b.text);
