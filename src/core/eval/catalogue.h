@@ -1,5 +1,5 @@
-// The function catalogue: one immutable table of the seventeen built-ins that
-// binds each implementation to its help metadata. Evaluation (through
+// The function catalogue: one immutable table of the built-ins that binds
+// each implementation to its help metadata. Evaluation (through
 // find_builtin), list_functions, signature help and completion all read this
 // one table, so names, aliases and order can never drift apart. Entries are
 // static data (views into literals); a custom function gets a minimal record
@@ -63,7 +63,7 @@ struct FunctionRecord {
   std::span<const ExampleInfo> examples;
 };
 
-// The seventeen entries in table order.
+// The built-in entries in table order.
 std::span<const CatalogueEntry> builtin_catalogue();
 
 // First entry whose name or alias equals `upper_name` byte for byte.

@@ -1,10 +1,11 @@
 // FILTER: keeps the rows (condition is a column) or the cells (condition has
 // the array's shape) whose condition element is truthy. Nothing kept is the
 // value #N/A, not a failure.
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 #include "core/values/coercions.h"
 
 namespace quilm::builtins {
+namespace {
 
 EvalResult filter(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   if (args.empty()) return ErrorCode::invalid_value("FILTER: array required");
@@ -33,5 +34,22 @@ EvalResult filter(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   if (kept_rows == 0) return Value::error(ErrorKind::NotAvailable);
   return ArrayValue(kept_rows, out_cols, std::move(out));
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kFilterParams[] = {
+    {"array", "Array to filter.", false},
+    {"condition", "Same-shape boolean array. Rows (or cells) where condition is truthy survive.", false},
+};
+constexpr ExampleInfo kFilterExamples[] = {{"=FILTER(A1:A5, A1:A5>2)", "(values greater than 2)"}};
+
+constexpr CatalogueEntry kRows[] = {
+    array_row("FILTER", filter, Category::Array, kFilterParams,
+              "Returns the rows of `array` where the matching element of `condition` is truthy.",
+              kFilterExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> filter_rows() { return kRows; }
 
 }  // namespace quilm::builtins

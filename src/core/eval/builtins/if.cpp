@@ -2,10 +2,11 @@
 // condition and both branches to one shape. No short-circuit: all arguments
 // arrive evaluated.
 #include "core/eval/broadcast.h"
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 #include "core/values/coercions.h"
 
 namespace quilm::builtins {
+namespace {
 
 EvalResult if_(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   // Missing arguments stand for a 1x1 empty array.
@@ -33,5 +34,23 @@ EvalResult if_(std::span<const ArrayValue> args, const RegistrySnapshot*) {
                                                           : broadcast_element(*parts[2], r, c));
   return ArrayValue(rows, cols, std::move(out));
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kIfParams[] = {
+    {"condition", "Truthy: nonzero number or non-empty string. May be an array.", false},
+    {"then_value", "Returned when the condition is truthy.", true},
+    {"else_value", "Returned when the condition is falsy.", true},
+};
+constexpr ExampleInfo kIfExamples[] = {{"=IF(A1>0, \"yes\", \"no\")", "\"yes\" or \"no\""}};
+
+constexpr CatalogueEntry kRows[] = {
+    array_row("IF", if_, Category::Logical, kIfParams,
+              "Returns one of two values depending on a condition. Broadcasts across arrays.",
+              kIfExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> if_rows() { return kRows; }
 
 }  // namespace quilm::builtins

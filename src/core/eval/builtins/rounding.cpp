@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 #include "core/values/coercions.h"
 
 namespace quilm::builtins {
@@ -32,8 +32,6 @@ double decimals_of(double d) {
   return d;
 }
 
-}  // namespace
-
 EvalResult abs(std::span<const Value> args, const RegistrySnapshot* registry) {
   double n[1];
   if (first_numbers(args, registry, n) == 0) return Value();
@@ -56,5 +54,27 @@ EvalResult round(std::span<const Value> args, const RegistrySnapshot* registry) 
   if (!std::isfinite(scaled)) return Value::number(value);
   return Value::number(std::round(scaled) / factor);
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kAbsParams[] = {{"value", "The number to take the absolute value of.", false}};
+constexpr ParamInfo kRoundParams[] = {
+    {"value", "The number to round.", false},
+    {"decimals", "Number of decimal places (default 0).", true},
+};
+constexpr ExampleInfo kAbsExamples[] = {{"=ABS(-5)", "5"}};
+constexpr ExampleInfo kRoundExamples[] = {{"=ROUND(3.456, 2)", "3.46"}, {"=ROUND(3.456)", "3"}};
+
+constexpr CatalogueEntry kRows[] = {
+    scalar_row("ABS", EvalKind::Elementwise, abs, Category::Math,
+               kAbsParams, nullptr,
+               "Returns the absolute value of a number. Elementwise over arrays.", kAbsExamples),
+    scalar_row("ROUND", EvalKind::Elementwise, round, Category::Math,
+               kRoundParams, nullptr,
+               "Rounds a number to a fixed number of decimal places. Elementwise.", kRoundExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> rounding_rows() { return kRows; }
 
 }  // namespace quilm::builtins

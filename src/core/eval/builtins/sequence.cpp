@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/eval/builtins/count_arg.h"
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 #include "core/values/coercions.h"
 
 namespace quilm::builtins {
@@ -14,8 +14,6 @@ double number_or(std::span<const ArrayValue> args, size_t i, double fallback) {
   if (i >= args.size()) return fallback;
   return single_number(args[i]).value_or(fallback);
 }
-
-}  // namespace
 
 EvalResult sequence(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   std::optional<double> rows_arg = args.empty() ? std::nullopt : single_number(args[0]);
@@ -37,5 +35,28 @@ EvalResult sequence(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   for (uint64_t k = 0; k < cells; ++k) out.push_back(Value::number(static_cast<double>(k) * step + start));
   return ArrayValue(rows, cols, std::move(out));
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kSequenceParams[] = {
+    {"rows", "Number of rows to generate.", false},
+    {"cols", "Number of columns (default 1).", true},
+    {"start", "Starting value (default 1).", true},
+    {"step", "Increment (default 1).", true},
+};
+constexpr ExampleInfo kSequenceExamples[] = {
+    {"=SEQUENCE(5)", "{1; 2; 3; 4; 5}"},
+    {"=SEQUENCE(2, 3)", "{1, 2, 3; 4, 5, 6}"},
+    {"=SEQUENCE(3, 1, 10, 2)", "{10; 12; 14}"},
+};
+
+constexpr CatalogueEntry kRows[] = {
+    array_row("SEQUENCE", sequence, Category::Array, kSequenceParams,
+              "Generates a rows\u00d7cols array of sequential numbers.",
+              kSequenceExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> sequence_rows() { return kRows; }
 
 }  // namespace quilm::builtins

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/eval/builtins/count_arg.h"
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 #include "core/values/coercions.h"
 #include "core/values/three_way.h"
 
@@ -81,8 +81,6 @@ void merge_sort(std::vector<uint32_t>& order, Before before) {
   }
 }
 
-}  // namespace
-
 EvalResult sort(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   if (args.empty()) return ErrorCode::invalid_value("SORT: array required");
   const ArrayValue& a = args[0];
@@ -113,5 +111,26 @@ EvalResult sort(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   }
   return ArrayValue(rows, a.cols(), std::move(out));
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kSortParams[] = {
+    {"array", "Array to sort.", false},
+    {"sort_col", "1-based column index to sort by (default 1).", true},
+    {"ascending", "TRUE (nonzero) for ascending (default), FALSE (zero) for descending.", true},
+};
+constexpr ExampleInfo kSortExamples[] = {
+    {"=SORT(A1:A5)", "(sorted ascending)"},
+    {"=SORT(A1:B5, 2, 0)", "(sort by col 2 descending)"},
+};
+
+constexpr CatalogueEntry kRows[] = {
+    array_row("SORT", sort, Category::Array, kSortParams,
+              "Returns the array sorted by the given column.",
+              kSortExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> sort_rows() { return kRows; }
 
 }  // namespace quilm::builtins

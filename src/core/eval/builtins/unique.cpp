@@ -11,7 +11,7 @@
 
 #include "absl/container/flat_hash_set.h"
 #include "absl/hash/hash.h"
-#include "core/eval/builtins/functions.h"
+#include "core/eval/builtins/families.h"
 
 namespace quilm::builtins {
 namespace {
@@ -42,8 +42,6 @@ bool has_nan(const Value* row, uint32_t cols) {
   return false;
 }
 
-}  // namespace
-
 EvalResult unique(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   if (args.empty()) return ErrorCode::invalid_value("UNIQUE: array required");
   const ArrayValue& a = args[0];
@@ -71,5 +69,21 @@ EvalResult unique(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   }
   return ArrayValue(kept_rows, cols, std::move(out));
 }
+
+// Catalogue rows, shown to users verbatim.
+constexpr ParamInfo kUniqueParams[] = {
+    {"array", "Array whose unique rows (or values) to return, in first-seen order.", false},
+};
+constexpr ExampleInfo kUniqueExamples[] = {{"=UNIQUE(A1:A10)", "(unique values in first-seen order)"}};
+
+constexpr CatalogueEntry kRows[] = {
+    array_row("UNIQUE", unique, Category::Array, kUniqueParams,
+              "Removes duplicate rows (or values) from an array.",
+              kUniqueExamples),
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> unique_rows() { return kRows; }
 
 }  // namespace quilm::builtins
