@@ -6,6 +6,7 @@
 
 #include "core/values/array_value.h"
 #include "core/extension/registry.h"
+#include "core/syntax/expr.h"
 
 namespace quilm {
 
@@ -24,6 +25,7 @@ struct EvalContext {
   const RegistrySnapshot* registry = nullptr;
   uint32_t max_row = 1;  // extent: largest row number in use (>= 1)
   uint32_t max_col = 1;  // extent: largest column number in use (>= 1)
+  RefOrigin origin;      // the cell being evaluated: relative references start here
 };
 
 }  // namespace quilm

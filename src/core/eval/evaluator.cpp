@@ -41,7 +41,7 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
 
 [[gnu::noinline]] EvalResult eval_spill(const Expr& e, const EvalContext& ctx) {
   if (ctx.cells) {
-    if (const ArrayValue* a = ctx.cells->spill(e.row, e.col)) return *a;
+    if (const ArrayValue* a = ctx.cells->spill(e.row_at(ctx.origin), e.col_at(ctx.origin))) return *a;
   }
   return ArrayValue(Value::error(ErrorKind::Ref));
 }
@@ -271,8 +271,10 @@ EvalResult evaluate(const Expr& e, const EvalContext& ctx) {
     case ExprKind::NumberLit: return Value::number(e.number);
     case ExprKind::StringLit: return Value::string(std::string(e.text));
     case ExprKind::BooleanLit: return Value::boolean(e.boolean);
-    case ExprKind::CellRef: return read_cell(ctx, e.row, e.col);
-    case ExprKind::Range: return eval_rectangle(ctx, e.row, e.col, e.row2, e.col2);
+    case ExprKind::CellRef: return read_cell(ctx, e.row_at(ctx.origin), e.col_at(ctx.origin));
+    case ExprKind::Range:
+      return eval_rectangle(ctx, e.row_at(ctx.origin), e.col_at(ctx.origin), e.row2_at(ctx.origin),
+                            e.col2_at(ctx.origin));
     case ExprKind::ColumnRange: return eval_rectangle(ctx, 1, e.col, ctx.max_row, e.col2);
     case ExprKind::RowRange: return eval_rectangle(ctx, e.row, 1, e.row2, ctx.max_col);
     case ExprKind::Name: return ErrorCode::of(ErrorKind::Name);

@@ -76,14 +76,17 @@ struct Expander {
     return h + 1;
   }
 
-  // Copying pass, after a successful measuring pass.
-  Expr copy(const Expr& e) {
-    if (e.kind == ExprKind::Name) return copy(definitions.find(std::string(e.text))->second->root());
+  // Copying pass, after a successful measuring pass. References that come
+  // from a definition name their cells as written, whichever cell uses the
+  // name, so they are fixed in the copy.
+  Expr copy(const Expr& e, bool in_definition) {
+    if (e.kind == ExprKind::Name) return copy(definitions.find(std::string(e.text))->second->root(), true);
     Expr n = e;
+    if (in_definition) n.fixed = kFixedAll;
     n.text = out->keep_text(e.text);
     if (e.child_count) {
       Expr* slots = out->allocate(e.child_count);
-      for (uint32_t i = 0; i < e.child_count; ++i) slots[i] = copy(e.child(i));
+      for (uint32_t i = 0; i < e.child_count; ++i) slots[i] = copy(e.child(i), in_definition);
       n.children = slots;
     }
     return n;
@@ -159,7 +162,7 @@ std::variant<ExprPtr, std::string> expand_names(const Expr& tree, const OrderedM
   }
   auto out = std::make_unique<ExprTree>(x.nodes, x.text);
   x.out = out.get();
-  Expr root = x.copy(tree);
+  Expr root = x.copy(tree, false);
   Expr* slot = out->allocate(1);
   *slot = root;
   out->set_root(slot);

@@ -91,7 +91,7 @@ namespace {
 // Cells referenced by a tree, in tree order, as coordinates; rectangles are
 // expanded row by row. `emit` receives each referenced coordinate.
 template <class Emit>
-void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
+void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, Emit& emit) {
   auto rect = [&](uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) {
     std::optional<CellRect> bounded = bounded_rect(r1, c1, r2, c2);
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
@@ -102,10 +102,10 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      emit(CellCoord{e.row, e.col});
+      emit(CellCoord{e.row_at(o), e.col_at(o)});
       return;
     case ExprKind::Range:
-      rect(e.row, e.col, e.row2, e.col2);
+      rect(e.row_at(o), e.col_at(o), e.row2_at(o), e.col2_at(o));
       return;
     case ExprKind::ColumnRange:
       rect(1, e.col, max_row, e.col2);
@@ -114,7 +114,7 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
       rect(e.row, 1, e.row2, max_col);
       return;
     default:
-      for (const Expr& child : e.kids()) walk_refs(child, max_row, max_col, emit);
+      for (const Expr& child : e.kids()) walk_refs(child, o, max_row, max_col, emit);
   }
 }
 
@@ -173,7 +173,7 @@ std::optional<EngineError> Engine::run_pass() {
   // Second walk: pins and formula results, placed in order.
   auto registry_snapshot = registry_.snapshot();
   EngineCells cells(*this);
-  EvalContext ctx{&cells, registry_snapshot.get(), g.max_row, g.max_col};
+  EvalContext ctx{&cells, registry_snapshot.get(), g.max_row, g.max_col, RefOrigin{}};
   for (uint32_t n : g.order) {
     uint32_t idx = g.nodes[n];
     if (const ArrayValue* pin = pins_.find(idx)) {
@@ -235,7 +235,7 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
       edges.emplace_back(static_cast<uint32_t>(n), self);
       ++in_degree[self];
     };
-    walk_refs(*tree, g.max_row, g.max_col, emit);
+    walk_refs(*tree, RefOrigin{}, g.max_row, g.max_col, emit);
   });
 
   // Dependents lists in recording order (counting sort by precedent).

@@ -1,6 +1,7 @@
 // The formula lexer. It walks UTF-8 bytes and keeps the code-point index
 // beside the byte offset, so positions come out in code points without
-// decoding the text first.
+// decoding the text first. Tokens are written into a caller's Token so that
+// a scan reuses the text buffer of the previous token.
 #include "core/syntax/lexer.h"
 
 #include "base/ascii_a1.h"
@@ -8,6 +9,8 @@
 namespace quilm {
 
 namespace {
+
+using Status = ScanResult::Status;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -19,33 +22,31 @@ size_t sequence_length(std::string_view s, size_t i) {
   return j - i;
 }
 
-std::string unexpected(std::string_view c, uint32_t pos) {
-  std::string msg = "Unexpected character: ";
-  msg += c;
-  msg += " at position ";
-  msg += std::to_string(pos);
-  return msg;
+Status unexpected(std::string_view c, uint32_t pos, std::string& error) {
+  error = "Unexpected character: ";
+  error += c;
+  error += " at position ";
+  error += std::to_string(pos);
+  return Status::Error;
 }
 
-ScanResult error_at(std::string msg, LexPos at) {
-  ScanResult r;
-  r.status = ScanResult::Status::Error;
-  r.error = std::move(msg);
-  r.next = at;
-  return r;
+// Finishes an ASCII-only token that ends at `byte_end` (its text is set).
+Status finish(TokenKind kind, LexPos& at, size_t byte_end, Token& out) {
+  uint32_t len = static_cast<uint32_t>(byte_end - at.byte);
+  out.kind = kind;
+  out.start = at.point;
+  out.length = len;
+  out.markers = 0;
+  at = LexPos{byte_end, at.point + len};
+  return Status::Token;
 }
 
-ScanResult token_of(TokenKind kind, std::string text, LexPos start, size_t byte_end) {
-  ScanResult r;
-  r.status = ScanResult::Status::Token;
-  uint32_t len = static_cast<uint32_t>(byte_end - start.byte);  // ASCII-only tokens
-  r.token = Token{std::move(text), start.point, len, kind};
-  r.next = LexPos{byte_end, start.point + len};
-  return r;
+void append_upper(std::string& out, std::string_view s) {
+  for (char c : s) out += ascii_to_upper(c);
 }
 
-ScanResult scan_number(std::string_view s, LexPos p) {
-  size_t i = p.byte;
+Status scan_number(std::string_view s, LexPos& at, Token& out) {
+  size_t i = at.byte;
   if (s[i] == '$') ++i;
   size_t begin = i;
   bool seen_point = false;
@@ -60,11 +61,12 @@ ScanResult scan_number(std::string_view s, LexPos p) {
       break;
     }
   }
-  return token_of(TokenKind::Number, std::string(s.substr(begin, i - begin)), p, i);
+  out.text.assign(s.data() + begin, i - begin);
+  return finish(TokenKind::Number, at, i, out);
 }
 
-ScanResult scan_identifier(std::string_view s, LexPos p) {
-  size_t i = p.byte;
+Status scan_identifier(std::string_view s, LexPos& at, Token& out, std::string& error) {
+  size_t i = at.byte;
   bool col_marker = false, row_marker = false;
   if (s[i] == '$') {
     col_marker = true;
@@ -84,20 +86,25 @@ ScanResult scan_identifier(std::string_view s, LexPos p) {
   size_t t_end = i;
   bool has_d = d_end > d_begin, has_t = t_end > d_end;
 
-  std::string letters = ascii_upper(s.substr(l_begin, l_end - l_begin));
-
   if (has_d && !has_t) {
-    return token_of(TokenKind::CellRef, letters + std::string(s.substr(d_begin, d_end - d_begin)), p, t_end);
+    out.text.clear();
+    append_upper(out.text, s.substr(l_begin, l_end - l_begin));
+    out.text.append(s.data() + d_begin, d_end - d_begin);
+    finish(TokenKind::CellRef, at, t_end, out);
+    out.markers = static_cast<uint8_t>((col_marker ? kColumnMarker : 0) | (row_marker ? kRowMarker : 0));
+    return Status::Token;
   }
   if ((!col_marker && !row_marker) || (!has_d && !has_t)) {
     // Without a row marker the digits and tail follow the letters directly.
-    std::string text = letters + ascii_upper(s.substr(d_begin, t_end - d_begin));
+    out.text.clear();
+    append_upper(out.text, s.substr(l_begin, l_end - l_begin));
+    append_upper(out.text, s.substr(d_begin, t_end - d_begin));
     TokenKind kind = TokenKind::Function;
-    if (!col_marker && !row_marker && !has_d && !has_t && (text == "TRUE" || text == "FALSE"))
+    if (!col_marker && !row_marker && !has_d && !has_t && (out.text == "TRUE" || out.text == "FALSE"))
       kind = TokenKind::Boolean;
-    return token_of(kind, std::move(text), p, t_end);
+    return finish(kind, at, t_end, out);
   }
-  return error_at(unexpected("$", p.point), p);
+  return unexpected("$", at.point, error);
 }
 
 }  // namespace
@@ -116,43 +123,46 @@ uint32_t count_code_points(std::string_view utf8) {
   return n;
 }
 
-ScanResult scan_token(std::string_view s, LexPos at) {
+Status scan_into(std::string_view s, LexPos& at, Token& out, std::string& error) {
   while (at.byte < s.size() && is_blank(s[at.byte])) {
     ++at.byte;
     ++at.point;
   }
-  if (at.byte >= s.size()) {
-    ScanResult r;
-    r.status = ScanResult::Status::End;
-    r.next = at;
-    return r;
-  }
+  if (at.byte >= s.size()) return Status::End;
   char c = s[at.byte];
   if (c == '"' || c == '\'') {
     size_t close = s.find(c, at.byte + 1);
-    if (close == std::string_view::npos) return error_at("Unterminated string", at);
+    if (close == std::string_view::npos) {
+      error = "Unterminated string";
+      return Status::Error;
+    }
     std::string_view inner = s.substr(at.byte + 1, close - at.byte - 1);
-    ScanResult r;
-    r.status = ScanResult::Status::Token;
     uint32_t len = count_code_points(inner) + 2;
-    r.token = Token{std::string(inner), at.point, len, TokenKind::String};
-    r.next = LexPos{close + 1, at.point + len};
-    return r;
+    out.text.assign(inner.data(), inner.size());
+    out.kind = TokenKind::String;
+    out.start = at.point;
+    out.length = len;
+    out.markers = 0;
+    at = LexPos{close + 1, at.point + len};
+    return Status::Token;
   }
   if (c == '$') {
     char next = at.byte + 1 < s.size() ? s[at.byte + 1] : '\0';
-    if (is_ascii_alpha(next)) return scan_identifier(s, at);
-    if (is_ascii_digit(next)) return scan_number(s, at);
-    return error_at(unexpected("$", at.point), at);
+    if (is_ascii_alpha(next)) return scan_identifier(s, at, out, error);
+    if (is_ascii_digit(next)) return scan_number(s, at, out);
+    return unexpected("$", at.point, error);
   }
   if (is_ascii_digit(c) || (c == '.' && at.byte + 1 < s.size() && is_ascii_digit(s[at.byte + 1])))
-    return scan_number(s, at);
-  if (is_ascii_alpha(c)) return scan_identifier(s, at);
+    return scan_number(s, at, out);
+  if (is_ascii_alpha(c)) return scan_identifier(s, at, out, error);
   if (c == '<' || c == '>' || c == '=') {
     char next = at.byte + 1 < s.size() ? s[at.byte + 1] : '\0';
-    if ((c == '<' && (next == '=' || next == '>')) || (c == '>' && next == '='))
-      return token_of(TokenKind::Operator, std::string{c, next}, at, at.byte + 2);
-    return token_of(TokenKind::Operator, std::string(1, c), at, at.byte + 1);
+    if ((c == '<' && (next == '=' || next == '>')) || (c == '>' && next == '=')) {
+      out.text.assign({c, next});
+      return finish(TokenKind::Operator, at, at.byte + 2, out);
+    }
+    out.text.assign(1, c);
+    return finish(TokenKind::Operator, at, at.byte + 1, out);
   }
   TokenKind kind;
   switch (c) {
@@ -166,23 +176,32 @@ ScanResult scan_token(std::string_view s, LexPos at) {
     case '{': kind = TokenKind::LBrace; break;
     case '}': kind = TokenKind::RBrace; break;
     default:
-      return error_at(unexpected(s.substr(at.byte, sequence_length(s, at.byte)), at.point), at);
+      return unexpected(s.substr(at.byte, sequence_length(s, at.byte)), at.point, error);
   }
-  return token_of(kind, std::string(1, c), at, at.byte + 1);
+  out.text.assign(1, c);
+  return finish(kind, at, at.byte + 1, out);
+}
+
+ScanResult scan_token(std::string_view body, LexPos at) {
+  ScanResult r;
+  r.status = scan_into(body, at, r.token, r.error);
+  r.next = at;
+  return r;
 }
 
 std::variant<std::vector<Token>, std::string> tokenize(std::string_view body) {
   std::vector<Token> tokens;
   LexPos pos;
+  Token token;
+  std::string error;
   for (;;) {
-    ScanResult r = scan_token(body, pos);
-    if (r.status == ScanResult::Status::Error) return std::move(r.error);
-    if (r.status == ScanResult::Status::End) {
-      tokens.push_back(Token{std::string(), r.next.point, 0, TokenKind::Eof});
+    Status status = scan_into(body, pos, token, error);
+    if (status == Status::Error) return error;
+    if (status == Status::End) {
+      tokens.push_back(Token{std::string(), pos.point, 0, TokenKind::Eof});
       return tokens;
     }
-    tokens.push_back(std::move(r.token));
-    pos = r.next;
+    tokens.push_back(token);
   }
 }
 

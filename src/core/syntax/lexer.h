@@ -29,6 +29,13 @@ struct ScanResult {
 // Scans one token starting at `at` (white space is skipped first).
 ScanResult scan_token(std::string_view body, LexPos at);
 
+// The same scan without building a result: the token is written into
+// `token`, reusing its text buffer, and `at` moves as ScanResult::next does.
+// On Error the message is written into `error`. The parser and the
+// formula-shape key run on this, so scanning a formula allocates nothing
+// beyond texts too long for a string's inline buffer.
+ScanResult::Status scan_into(std::string_view body, LexPos& at, Token& token, std::string& error);
+
 // Tokenizes a whole body: tokens ending with exactly one Eof, or the first
 // lexical error message.
 std::variant<std::vector<Token>, std::string> tokenize(std::string_view body);

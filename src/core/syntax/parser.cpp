@@ -1,15 +1,21 @@
-// Recursive-descent parser over the token list. Two guards keep every later
-// tree walk within the stack: the recursion depth of the parser itself
-// (parentheses, calls, arrays, signs) and the height of the tree it builds
-// (long left-associative chains such as 1+1+...+1 nest without recursion
-// here but would recurse in the evaluator).
+// Recursive-descent parser over a token stream scanned on demand. The text is
+// scanned once beforehand to find lexical errors (they take precedence over
+// every parse error) and to size the tree: every node consumes at least one
+// token of its own, so the token count bounds the node count, and the token
+// texts bound the text pool.
+//
+// Two guards keep every later tree walk within the stack: the recursion
+// depth of the parser itself (parentheses, calls, arrays, signs) and the
+// height of the tree it builds (long left-associative chains such as
+// 1+1+...+1 nest without recursion here but would recurse in the evaluator).
 #include "core/syntax/parser.h"
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "base/ascii_a1.h"
-#include "core/syntax/lexer.h"
+#include "core/syntax/token_stream.h"
 #include "core/values/coercions.h"
 
 namespace quilm {
@@ -40,18 +46,38 @@ bool letters_only(std::string_view s) {
   return !s.empty();
 }
 
-// Every node consumes at least one token of its own, so the token count
-// bounds the node count, and the token texts bound the text pool.
-size_t text_bytes(const std::vector<Token>& tokens) {
-  size_t n = 0;
-  for (const Token& t : tokens) n += t.text.size();
-  return n;
+struct ScanTotals {
+  size_t tokens = 1;  // the Eof token
+  size_t text_bytes = 0;
+};
+
+// Scans the whole body: its totals, or the first lexical error.
+std::variant<ScanTotals, std::string> scan_totals(std::string_view body) {
+  ScanTotals totals;
+  LexPos at;
+  Token token;
+  std::string error;
+  for (;;) {
+    auto status = scan_into(body, at, token, error);
+    if (status == ScanResult::Status::Error) return error;
+    if (status == ScanResult::Status::End) return totals;
+    ++totals.tokens;
+    totals.text_bytes += token.text.size();
+  }
+}
+
+// Children of call and array nodes wait here until their parent is complete;
+// one buffer per thread serves every parse (each parse uses the part above
+// the size it found, so nested use would be safe too).
+std::vector<Expr>& pending_children() {
+  thread_local std::vector<Expr> pending;
+  return pending;
 }
 
 class Parser {
  public:
-  explicit Parser(std::vector<Token> tokens)
-      : t_(std::move(tokens)), tree_(std::make_unique<ExprTree>(t_.size(), text_bytes(t_))) {}
+  Parser(std::string_view body, const ScanTotals& totals, RefOrigin origin)
+      : t_(body), tree_(std::make_unique<ExprTree>(totals.tokens, totals.text_bytes)), origin_(origin) {}
 
   ExprPtr parse_top() {
     Parsed e = comparison();
@@ -65,14 +91,9 @@ class Parser {
  private:
   [[noreturn]] void fail(std::string msg) { throw ParseError{std::move(msg)}; }
 
-  const Token& peek(size_t ahead = 0) const {
-    size_t i = std::min(pos_ + ahead, t_.size() - 1);
-    return t_[i];
-  }
-  Token& advance() { return t_[pos_ < t_.size() - 1 ? pos_++ : pos_]; }
-  bool at_operator(std::string_view op) const {
-    return peek().kind == TokenKind::Operator && peek().text == op;
-  }
+  const Token& peek(size_t ahead = 0) { return t_.peek(ahead); }
+  Token& advance() { return t_.advance(); }
+  bool at_operator(std::string_view op) { return peek().kind == TokenKind::Operator && peek().text == op; }
 
   void expect(TokenKind kind) {
     if (peek().kind != kind)
@@ -101,6 +122,13 @@ class Parser {
     std::copy(kids, kids + n, slots);
     e.children = slots;
     e.child_count = static_cast<uint32_t>(n);
+  }
+
+  // Moves the children pending above `base` into the tree as e's children.
+  void adopt_pending(Expr& e, size_t base) {
+    std::vector<Expr>& pending = pending_children();
+    if (pending.size() > base) adopt(e, pending.data() + base, pending.size() - base);
+    pending.resize(base);
   }
 
   Parsed pair(ExprKind kind, char op, CompareOp cmp, const Parsed& l, const Parsed& r) {
@@ -179,12 +207,19 @@ class Parser {
     return primary();
   }
 
-  // Splits a CellRef token text into column letters and row.
-  void split_cell(const std::string& text, std::string_view& letters, uint32_t& row) {
+  // Reads a CellRef token into a reference's coordinates: as written where
+  // the token has a "$" marker, else as an offset from the origin.
+  void read_cell(const Token& tok, uint32_t& row, uint32_t& col, uint8_t& fixed, uint8_t row_bit,
+                 uint8_t col_bit) {
+    const std::string& text = tok.text;
     size_t d = 0;
     while (d < text.size() && !is_ascii_digit(text[d])) ++d;
-    letters = std::string_view(text).substr(0, d);
     if (!parse_u32(std::string_view(text).substr(d), row)) fail("Invalid cell reference: " + text);
+    col = column_number(std::string_view(text).substr(0, d));
+    if (tok.markers & kRowMarker) fixed |= row_bit;
+    else row -= origin_.row;
+    if (tok.markers & kColumnMarker) fixed |= col_bit;
+    else col -= origin_.col;
   }
 
   Parsed primary() {
@@ -194,6 +229,7 @@ class Parser {
         Expr e;
         if (peek(1).kind == TokenKind::Colon && peek(2).kind == TokenKind::Number) {
           e.kind = ExprKind::RowRange;
+          e.fixed = kFixedAll;
           const std::string& first = advance().text;
           advance();
           const std::string& second = advance().text;
@@ -222,17 +258,11 @@ class Parser {
       }
       case TokenKind::CellRef: {
         Expr e;
-        const std::string& text = advance().text;
-        std::string_view letters;
-        split_cell(text, letters, e.row);
-        e.col = column_number(letters);
+        read_cell(advance(), e.row, e.col, e.fixed, kFixedRow, kFixedCol);
         if (peek().kind == TokenKind::Colon) {
           advance();
           if (peek().kind != TokenKind::CellRef) expect(TokenKind::CellRef);
-          const std::string& end = advance().text;
-          std::string_view end_letters;
-          split_cell(end, end_letters, e.row2);
-          e.col2 = column_number(end_letters);
+          read_cell(advance(), e.row2, e.col2, e.fixed, kFixedRow2, kFixedCol2);
           e.kind = ExprKind::Range;
         } else if (peek().kind == TokenKind::Hash) {
           advance();
@@ -262,6 +292,7 @@ class Parser {
     if (peek(1).kind == TokenKind::Colon && peek(2).kind == TokenKind::Function && letters_only(peek().text)) {
       Expr e;
       e.kind = ExprKind::ColumnRange;
+      e.fixed = kFixedAll;
       const std::string& first = advance().text;
       advance();
       const std::string& end = advance().text;
@@ -280,18 +311,18 @@ class Parser {
     advance();
     e.kind = ExprKind::Call;
     unsigned h = 0;
-    std::vector<Expr> args;
+    const size_t base = pending_children().size();
     if (peek().kind != TokenKind::RParen) {
       for (;;) {
         Parsed arg = comparison();
         h = std::max(h, arg.height);
-        args.push_back(arg.node);
+        pending_children().push_back(arg.node);
         if (peek().kind != TokenKind::Comma) break;
         advance();
       }
     }
     expect(TokenKind::RParen);
-    if (!args.empty()) adopt(e, args.data(), args.size());
+    adopt_pending(e, base);
     return node(e, h);
   }
 
@@ -299,19 +330,25 @@ class Parser {
     Nest nest(*this);
     advance();
     if (peek().kind == TokenKind::RBrace) fail("Array literal must contain at least one element");
-    std::vector<Expr> elements;
-    std::vector<size_t> widths;
+    const size_t base = pending_children().size();
+    size_t rows = 0, width0 = 0;
+    std::optional<std::string> uneven;  // the first row whose width differs from row 0's
     unsigned h = 0;
     for (;;) {
-      size_t before = elements.size();
+      size_t width = 0;
       for (;;) {
         Parsed el = comparison();
         h = std::max(h, el.height);
-        elements.push_back(el.node);
+        pending_children().push_back(el.node);
+        ++width;
         if (peek().kind != TokenKind::Comma) break;
         advance();
       }
-      widths.push_back(elements.size() - before);
+      if (rows == 0) width0 = width;
+      else if (width != width0 && !uneven)
+        uneven = "Array literal rows have inconsistent widths (row " + std::to_string(rows) + " has " +
+                 std::to_string(width) + ", row 0 has " + std::to_string(width0) + ")";
+      ++rows;
       if (peek().kind == TokenKind::Semicolon) {
         advance();
         continue;
@@ -322,22 +359,18 @@ class Parser {
       }
       fail("Expected `,`, `;`, or `}` in array literal; got " + peek().text);
     }
-    for (size_t i = 0; i < widths.size(); ++i) {
-      if (widths[i] != widths[0])
-        fail("Array literal rows have inconsistent widths (row " + std::to_string(i) + " has " +
-             std::to_string(widths[i]) + ", row 0 has " + std::to_string(widths[0]) + ")");
-    }
+    if (uneven) fail(std::move(*uneven));
     Expr e;
     e.kind = ExprKind::ArrayLit;
-    e.array_rows = static_cast<uint32_t>(widths.size());
-    e.array_cols = static_cast<uint32_t>(widths[0]);
-    adopt(e, elements.data(), elements.size());
+    e.array_rows = static_cast<uint32_t>(rows);
+    e.array_cols = static_cast<uint32_t>(width0);
+    adopt_pending(e, base);
     return node(e, h);
   }
 
-  std::vector<Token> t_;
+  TokenStream t_;
   ExprPtr tree_;
-  size_t pos_ = 0;
+  RefOrigin origin_;
   unsigned depth_ = 0;
 };
 
@@ -345,12 +378,17 @@ class Parser {
 
 std::string nesting_limit_message() { return "Formula nesting exceeds " + std::to_string(MAX_NESTING) + " levels"; }
 
-std::variant<ExprPtr, std::string> parse_formula(std::string_view formula) {
+std::variant<ExprPtr, std::string> parse_formula(std::string_view formula, RefOrigin origin) {
   if (!formula.empty() && formula[0] == '=') formula.remove_prefix(1);
-  auto lexed = tokenize(formula);
-  if (auto* err = std::get_if<std::string>(&lexed)) return std::move(*err);
-  Parser parser(std::move(std::get<std::vector<Token>>(lexed)));
+  auto totals = scan_totals(formula);
+  if (auto* err = std::get_if<std::string>(&totals)) return std::move(*err);
+  // Whatever ends the parse, the children it left pending are dropped.
+  struct PendingScope {
+    size_t base = pending_children().size();
+    ~PendingScope() { pending_children().resize(base); }
+  } scope;
   try {
+    Parser parser(formula, std::get<ScanTotals>(totals), origin);
     return parser.parse_top();
   } catch (ParseError& e) {
     return std::move(e.message);

@@ -19,7 +19,9 @@ inline constexpr unsigned MAX_NESTING = 1024;
 // that would nest deeper.
 std::string nesting_limit_message();
 
-// Parses a formula; exactly one leading "=" is removed if present.
-std::variant<ExprPtr, std::string> parse_formula(std::string_view formula);
+// Parses a formula; exactly one leading "=" is removed if present. References
+// are stored relative to `origin` (see RefOrigin); the default stores them as
+// written.
+std::variant<ExprPtr, std::string> parse_formula(std::string_view formula, RefOrigin origin = {});
 
 }  // namespace quilm

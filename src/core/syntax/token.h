@@ -29,11 +29,17 @@ enum class TokenKind : uint8_t {
 // The kind's name as it appears in parser messages ("CellRef", "RParen", ...).
 std::string_view token_kind_name(TokenKind k);
 
+// "$" markers of a CellRef token (the text drops them): which parts of the
+// reference were written as fixed.
+inline constexpr uint8_t kColumnMarker = 1;
+inline constexpr uint8_t kRowMarker = 2;
+
 struct Token {
   std::string text;    // upper-cased identifiers, string contents, markers dropped
   uint32_t start = 0;  // code-point position of the first source character
   uint32_t length = 0; // source code points covered (quotes and "$" included)
   TokenKind kind = TokenKind::Eof;
+  uint8_t markers = 0;  // CellRef only: kColumnMarker | kRowMarker as written
 };
 
 }  // namespace quilm
