@@ -1,8 +1,9 @@
 // Values, error codes and custom values: the data every cell, array element
 // and extension exchange is made of. A Value is a small tagged union; only
-// texts allocate, so numbers, booleans and empties travel without heap traffic.
+// texts, errors and custom values allocate, once, and copies share them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,51 +60,114 @@ struct Empty {
   friend bool operator==(Empty, Empty) { return true; }
 };
 
+// A Value is 16 bytes: an 8-byte payload and its kind. Numbers, booleans and
+// empties live in the payload; texts, errors and custom values live in an
+// immutable block that copies share by reference count, so copying a cell's
+// text into an argument list or an array costs no allocation. Cells, array
+// elements and argument lists are all Values, which is why its size matters.
 class Value {
  public:
-  Value() : v_(Empty{}) {}
-  static Value number(double d) { return Value(Storage(std::in_place_index<0>, d)); }
-  static Value string(std::string s) { return Value(Storage(std::in_place_index<1>, std::move(s))); }
-  static Value boolean(bool b) { return Value(Storage(std::in_place_index<2>, b)); }
+  Value() noexcept : kind_(ValueKind::Empty) {}
+  static Value number(double d) {
+    Value v;
+    v.kind_ = ValueKind::Number;
+    v.num_ = d;
+    return v;
+  }
+  static Value string(std::string s) { return Value(ValueKind::String, new Block<std::string>(std::move(s))); }
+  static Value boolean(bool b) {
+    Value v;
+    v.kind_ = ValueKind::Boolean;
+    v.flag_ = b;
+    return v;
+  }
   static Value empty() { return Value(); }
-  static Value error(ErrorCode e) {
-    return Value(Storage(std::in_place_index<4>, std::make_shared<const ErrorCode>(std::move(e))));
-  }
+  static Value error(ErrorCode e) { return Value(ValueKind::Error, new Block<ErrorCode>(std::move(e))); }
   static Value error(ErrorKind k) { return error(ErrorCode::of(k)); }
-  static Value custom(CustomValue c) {
-    return Value(Storage(std::in_place_index<5>, std::make_shared<const CustomValue>(std::move(c))));
-  }
+  static Value custom(CustomValue c) { return Value(ValueKind::Custom, new Block<CustomValue>(std::move(c))); }
   static Value custom(std::string tag, std::string data) { return custom(CustomValue{std::move(tag), std::move(data)}); }
 
-  ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
-  bool is_number() const { return v_.index() == 0; }
-  bool is_string() const { return v_.index() == 1; }
-  bool is_boolean() const { return v_.index() == 2; }
-  bool is_empty() const { return v_.index() == 3; }
-  bool is_error() const { return v_.index() == 4; }
-  bool is_custom() const { return v_.index() == 5; }
+  Value(const Value& o) noexcept : bits_(o.bits_), kind_(o.kind_) { retain(); }
+  Value(Value&& o) noexcept : bits_(o.bits_), kind_(o.kind_) { o.kind_ = ValueKind::Empty; }
+  Value& operator=(const Value& o) noexcept {
+    if (this != &o) {
+      o.retain();
+      release();
+      bits_ = o.bits_;
+      kind_ = o.kind_;
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      release();
+      bits_ = o.bits_;
+      kind_ = o.kind_;
+      o.kind_ = ValueKind::Empty;
+    }
+    return *this;
+  }
+  ~Value() { release(); }
 
-  double as_number() const { return std::get<0>(v_); }
-  const std::string& as_string() const { return std::get<1>(v_); }
-  bool as_boolean() const { return std::get<2>(v_); }
-  const ErrorCode& as_error() const { return *std::get<4>(v_); }
-  const CustomValue& as_custom() const { return *std::get<5>(v_); }
+  ValueKind kind() const { return kind_; }
+  bool is_number() const { return kind_ == ValueKind::Number; }
+  bool is_string() const { return kind_ == ValueKind::String; }
+  bool is_boolean() const { return kind_ == ValueKind::Boolean; }
+  bool is_empty() const { return kind_ == ValueKind::Empty; }
+  bool is_error() const { return kind_ == ValueKind::Error; }
+  bool is_custom() const { return kind_ == ValueKind::Custom; }
+
+  double as_number() const { return num_; }
+  const std::string& as_string() const { return static_cast<const Block<std::string>*>(block_)->payload; }
+  bool as_boolean() const { return flag_; }
+  const ErrorCode& as_error() const { return static_cast<const Block<ErrorCode>*>(block_)->payload; }
+  const CustomValue& as_custom() const { return static_cast<const Block<CustomValue>*>(block_)->payload; }
 
   friend bool operator==(const Value& a, const Value& b) {
-    if (a.v_.index() != b.v_.index()) return false;
-    if (a.is_error()) return a.as_error() == b.as_error();
-    if (a.is_custom()) return a.as_custom() == b.as_custom();
-    return a.v_ == b.v_;
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+      case ValueKind::Number: return a.num_ == b.num_;
+      case ValueKind::String: return a.as_string() == b.as_string();
+      case ValueKind::Boolean: return a.flag_ == b.flag_;
+      case ValueKind::Empty: return true;
+      case ValueKind::Error: return a.as_error() == b.as_error();
+      case ValueKind::Custom: return a.as_custom() == b.as_custom();
+    }
+    return false;
   }
 
  private:
-  // Errors and custom values are rare and immutable, so they are shared
-  // behind a pointer; that keeps a Value at the size of a string.
-  using Storage = std::variant<double, std::string, bool, Empty, std::shared_ptr<const ErrorCode>,
-                               std::shared_ptr<const CustomValue>>;
-  explicit Value(Storage s) : v_(std::move(s)) {}
-  Storage v_;
+  // A shared payload and the number of Values that hold it.
+  struct BlockBase {
+    std::atomic<uint32_t> refs{1};
+  };
+  template <class T>
+  struct Block : BlockBase {
+    explicit Block(T p) : payload(std::move(p)) {}
+    const T payload;
+  };
+
+  Value(ValueKind k, BlockBase* b) noexcept : kind_(k) { block_ = b; }
+  bool shared() const { return kind_ == ValueKind::String || kind_ == ValueKind::Error || kind_ == ValueKind::Custom; }
+  void retain() const noexcept {
+    if (shared()) block_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release() noexcept {
+    if (!shared() || block_->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (kind_ == ValueKind::String) delete static_cast<Block<std::string>*>(block_);
+    else if (kind_ == ValueKind::Error) delete static_cast<Block<ErrorCode>*>(block_);
+    else delete static_cast<Block<CustomValue>*>(block_);
+  }
+
+  union {
+    double num_;
+    bool flag_;
+    BlockBase* block_;
+    uint64_t bits_ = 0;
+  };
+  ValueKind kind_;
 };
+static_assert(sizeof(Value) == 16);
 
 // Display text of a value: numbers in shortest round-trip positional form,
 // "TRUE"/"FALSE", "" for Empty, error display text, a custom value's data.
