@@ -22,6 +22,8 @@ class PythonFunctionAdapter final : public quilm::CustomFunction {
 
   std::string name() const override { return name_; }
   quilm::CallAnswer call(std::vector<quilm::Value> args) const override;
+  // Python code may keep state or read the clock.
+  bool pure() const override { return false; }
 
  private:
   std::string name_;

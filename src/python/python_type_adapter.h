@@ -88,6 +88,8 @@ class PythonTypeAdapter final : public quilm::CustomType {
   quilm::CompareAnswer compare(quilm::CompareOp op, const quilm::Value& left,
                                const quilm::Value& right) const override;
   std::optional<double> as_number(const quilm::CustomValue& v) const override;
+  // Python code may keep state or read the clock.
+  bool pure() const override { return false; }
 
   explicit PythonTypeAdapter(std::string tag) : tag_(std::move(tag)) {}
 

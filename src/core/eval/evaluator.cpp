@@ -229,6 +229,27 @@ EvalResult apply_builtin(const BuiltinImpl& fn, std::span<const ArrayValue> args
   return ErrorCode::of(ErrorKind::Name);
 }
 
+// What a call's name means, remembered in the node. Custom functions come
+// first, but registration refuses the names of built-ins, so a name that is a
+// built-in's is one for good and needs no registry; any other name is looked
+// up again when the registry has changed.
+constexpr uint8_t kBuiltinTarget = 1, kCustomTarget = 2, kNoTarget = 3;
+constexpr uint64_t kNoRegistryStamp = 1;
+
+CallMemo resolve_call(const Expr& e, const RegistrySnapshot* registry) {
+  CallMemo& memo = e.memo;
+  const uint64_t stamp = registry ? registry->stamp : kNoRegistryStamp;
+  if (memo.kind == kBuiltinTarget || (memo.kind != 0 && memo.stamp == stamp)) return memo;
+  if (const BuiltinImpl* fn = find_builtin(e.text)) {
+    memo = CallMemo{stamp, fn, kBuiltinTarget};
+  } else if (const CustomFunction* f = registry ? registry->function_by_name(e.text) : nullptr) {
+    memo = CallMemo{stamp, f, kCustomTarget};
+  } else {
+    memo = CallMemo{stamp, nullptr, kNoTarget};
+  }
+  return memo;
+}
+
 [[gnu::noinline]] EvalResult eval_call(const Expr& e, const EvalContext& ctx) {
   // Most calls have a few arguments: keep them on the stack.
   absl::InlinedVector<ArrayValue, 3> args;
@@ -238,14 +259,14 @@ EvalResult apply_builtin(const BuiltinImpl& fn, std::span<const ArrayValue> args
     if (r.failed()) return r;
     args.push_back(std::move(r).array());
   }
-  if (ctx.registry) {
-    if (const CustomFunction* f = ctx.registry->function_by_name(e.text)) {
-      CallAnswer ans = f->call(flatten(args));
-      if (auto* err = std::get_if<HookError>(&ans)) return recognize_error(err->message);
-      return ArrayValue(std::get<Value>(std::move(ans)));
-    }
+  CallMemo target = resolve_call(e, ctx.registry);
+  if (target.kind == kCustomTarget) {
+    CallAnswer ans = static_cast<const CustomFunction*>(target.target)->call(flatten(args));
+    if (auto* err = std::get_if<HookError>(&ans)) return recognize_error(err->message);
+    return ArrayValue(std::get<Value>(std::move(ans)));
   }
-  if (const BuiltinImpl* fn = find_builtin(e.text)) return apply_builtin(*fn, args, ctx.registry);
+  if (target.kind == kBuiltinTarget)
+    return apply_builtin(*static_cast<const BuiltinImpl*>(target.target), args, ctx.registry);
   return ErrorCode::of(ErrorKind::Name);
 }
 

@@ -42,6 +42,11 @@ class CustomType {
     return NotApplicable{};
   }
   virtual std::optional<double> as_number(const CustomValue& v) const { return std::nullopt; }
+  // Whether every hook answers from its arguments alone (no clock, no state
+  // of its own, nothing read from outside). While every registered type is
+  // pure the engine keeps classifications of plain texts and recalculates
+  // incrementally; one impure type makes every recalculation full.
+  virtual bool pure() const { return true; }
 };
 
 class CustomFunction {
@@ -49,6 +54,10 @@ class CustomFunction {
   virtual ~CustomFunction() = default;
   virtual std::string name() const = 0;
   virtual CallAnswer call(std::vector<Value> args) const = 0;
+  // Whether the answer depends on the arguments alone. Cells that call an
+  // impure function are evaluated at every recalculation, as are cells that
+  // call NOW, TODAY or UTCNOW, whatever their implementation says.
+  virtual bool pure() const { return true; }
 };
 
 }  // namespace quilm

@@ -2,6 +2,8 @@
 // evaluations that hold a snapshot of it.
 #include "core/extension/registry.h"
 
+#include <atomic>
+
 #include "core/eval/builtins.h"
 #include "core/values/unicode.h"
 
@@ -19,10 +21,17 @@ const CustomFunction* RegistrySnapshot::function_by_name(std::string_view name) 
   return nullptr;
 }
 
+uint64_t RegistrySnapshot::next_stamp() {
+  static std::atomic<uint64_t> counter{1};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Registry::Registry() : lists_(std::make_shared<RegistrySnapshot>()) {}
 
 RegistrySnapshot& Registry::writable() {
   if (lists_.use_count() > 1) lists_ = std::make_shared<RegistrySnapshot>(*lists_);
+  lists_->stamp = RegistrySnapshot::next_stamp();
+  ++version_;
   return *lists_;
 }
 

@@ -27,6 +27,11 @@ struct RegisteredFunction {
 struct RegistrySnapshot {
   std::vector<RegisteredType> types;
   std::vector<RegisteredFunction> functions;
+  // Different for every state of every registry in the process, so that what
+  // was looked up in one state can be remembered with its stamp.
+  uint64_t stamp = next_stamp();
+
+  static uint64_t next_stamp();
 
   // First type whose tag equals `tag` byte for byte.
   const CustomType* type_by_tag(std::string_view tag) const;
@@ -46,11 +51,15 @@ class Registry {
   std::optional<CustomValue> try_parse(std::string_view tag, std::string_view raw, std::string_view options) const;
 
   const RegistrySnapshot& current() const { return *lists_; }
+  // Counts registrations: what was worked out from the registry stays valid
+  // while this is unchanged.
+  uint64_t version() const { return version_; }
   std::shared_ptr<const RegistrySnapshot> snapshot() const { return lists_; }
 
  private:
   RegistrySnapshot& writable();
   std::shared_ptr<RegistrySnapshot> lists_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace quilm
