@@ -123,7 +123,16 @@ IndexList ArgConverter<IndexList>::convert(PyObject* o) {
 }
 
 TextPairs ArgConverter<TextPairs>::convert(PyObject* o) {
-  return vector_of<TextPairs::value_type>(o, [](PyObject* item) { return text_pair(item, owned_text); });
+  TextPairs out{sequence_of(o), {}};
+  PyObject* seq = out.held.get();
+  out.pairs.reserve(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(seq)));
+  // Converting a str runs no Python code, so the sequence cannot change here.
+  for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(seq); ++i) {
+    auto [first, second] = pair_of(PySequence_Fast_GET_ITEM(seq, i));
+    std::string_view key = as_text(first);
+    out.pairs.emplace_back(key, as_text(second));
+  }
+  return out;
 }
 
 ObjectPairs ArgConverter<ObjectPairs>::convert(PyObject* o) {

@@ -18,8 +18,15 @@ namespace quilm::py {
 
 // A sequence of unsigned indices; None or an omitted argument is empty.
 using IndexList = std::vector<uint32_t>;
-// A sequence of (str, str) tuples, such as (cell id, raw text).
-using TextPairs = std::vector<std::pair<std::string, std::string>>;
+// A sequence of (str, str) tuples, such as (cell id, raw text), as views of
+// the strs' UTF-8 texts (no copies: a sheet's whole input passes through
+// here). `held` keeps the sequence, and through it every str, alive; the
+// views serve until the callee next runs Python code, which could change
+// the sequence.
+struct TextPairs {
+  Ref held;
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
+};
 // A sequence of (str, object) tuples; the objects are held, not inspected.
 using ObjectPairs = std::vector<std::pair<std::string, Ref>>;
 // A sequence of sequences of str: rows of texts.

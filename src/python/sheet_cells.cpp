@@ -8,7 +8,7 @@
 namespace quilm::py {
 namespace {
 
-Ref set_cells(SheetState& sheet, TextPairs changes) { return none_or_raise(sheet.engine.set_cells(std::move(changes))); }
+Ref set_cells(SheetState& sheet, TextPairs changes) { return none_or_raise(sheet.engine.set_cells(changes.pairs)); }
 
 Ref set_cells_typed(SheetState& sheet, ObjectPairs changes) {
   std::vector<std::pair<std::string, quilm::TypedInput>> inputs;

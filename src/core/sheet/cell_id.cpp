@@ -1,8 +1,6 @@
 // Cell id texts to coordinates and back.
 #include "core/sheet/cell_id.h"
 
-#include <charconv>
-
 #include "base/ascii_a1.h"
 
 namespace quilm {
@@ -14,29 +12,31 @@ std::string column_letters(uint32_t col) {
 }
 
 std::string make_cell_id(CellCoord c) {
-  std::string id = column_letters(c.col);
-  id += std::to_string(c.row);
+  std::string id;
+  append_column_letters(id, c.col);
+  append_decimal(id, c.row);
   return id;
 }
 
-std::optional<CellCoord> parse_letters_digits(std::string_view id) {
+IdShape id_shape(std::string_view id) {
   size_t i = 0;
-  while (i < id.size() && is_ascii_upper(id[i])) ++i;
-  if (i == 0 || i == id.size() || i > 7) return std::nullopt;
-  for (size_t k = i; k < id.size(); ++k)
-    if (!is_ascii_digit(id[k])) return std::nullopt;
-  std::optional<uint64_t> col = column_value(id.substr(0, i));
-  if (!col) return std::nullopt;
-  uint32_t row = 0;
-  auto res = std::from_chars(id.data() + i, id.data() + id.size(), row);
-  if (res.ec != std::errc() || res.ptr != id.data() + id.size()) return std::nullopt;
-  return CellCoord{row, static_cast<uint32_t>(*col)};
-}
-
-bool is_canonical(std::string_view id, CellCoord c) {
-  if (c.row == 0) return false;
-  size_t digits = id.find_first_of("0123456789");
-  return id[digits] != '0';
+  uint64_t col = 0;
+  while (i < id.size() && is_ascii_upper(id[i])) {
+    col = col * 26 + static_cast<uint64_t>(id[i] - 'A' + 1);
+    if (++i > 7) return {};  // beyond the largest column, MWLQKWU
+  }
+  if (i == 0 || i == id.size() || col > kMaxColumnValue) return {};
+  const size_t digits = i;
+  uint64_t row = 0;
+  for (; i < id.size(); ++i) {
+    if (!is_ascii_digit(id[i])) return {};
+    row = row * 10 + static_cast<uint64_t>(id[i] - '0');
+    if (row > kMaxRowNumber) return {};
+  }
+  IdShape shape;
+  shape.coord = CellCoord{static_cast<uint32_t>(row), static_cast<uint32_t>(col)};
+  shape.canonical = row != 0 && id[digits] != '0';
+  return shape;
 }
 
 }  // namespace quilm

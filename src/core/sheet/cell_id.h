@@ -23,11 +23,15 @@ inline uint64_t pack(CellCoord c) { return (static_cast<uint64_t>(c.row) << 32) 
 std::string column_letters(uint32_t col);
 // Canonical id for 1-based coordinates ("B12").
 std::string make_cell_id(CellCoord c);
-// Whether letters+digits coordinates of `id` are those of a canonical id
-// (row from 1, no leading zero).
-bool is_canonical(std::string_view id, CellCoord c);
-// Upper-case letters followed by digits (leading zeros allowed, row may be 0):
-// what counts for the sheet's extent and can anchor a spill.
-std::optional<CellCoord> parse_letters_digits(std::string_view id);
+
+// What an id text says about its cell: `coord` when it is upper-case letters
+// followed by digits (leading zeros allowed, row may be 0: what counts for
+// the sheet's extent and can anchor a spill), else (0, 0); `canonical` when
+// it is exactly the id formulas produce for that coordinate.
+struct IdShape {
+  CellCoord coord;
+  bool canonical = false;
+};
+IdShape id_shape(std::string_view id);
 
 }  // namespace quilm

@@ -1,96 +1,128 @@
-// Sheet engine: id interning, the input stores, readers and pins. The
-// recalculation itself is in recalculation.cpp, placement in spill.cpp.
+// Sheet engine: the input stores, readers, pins and names. The recalculation
+// itself is in recalculation.cpp and incremental.cpp, placement in spill.cpp.
 #include "core/sheet/engine.h"
 
 #include <algorithm>
 
-#include "absl/strings/string_view.h"
-#include "core/values/coercions.h"
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
+#include "core/values/coercions.h"
 #include "core/values/unicode.h"
 
 namespace quilm {
-
-namespace {
-
-// The packaged abseil may predate std::string_view as its string_view.
-absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s.size()); }
-
-}  // namespace
 
 Engine::Engine() = default;
 Engine::~Engine() = default;
 
 uint32_t Engine::intern(std::string_view id) {
-  auto it = id_index_.find(key(id));
-  if (it != id_index_.end()) return it->second;
-  uint32_t idx = static_cast<uint32_t>(ids_.size());
-  ids_.emplace_back(id);
-  id_index_.emplace(ids_.back(), idx);
-  auto lenient = parse_letters_digits(id);
-  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
-  if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
-  computed_.emplace_back();
+  uint32_t idx = ids_.intern(id);
+  if (idx >= computed_.size()) computed_.resize(idx + 1);
   return idx;
 }
 
 void Engine::reserve_for(size_t more) {
+  ids_.reserve(more);
   size_t ids = ids_.size() + more;
-  if (ids > ids_.capacity()) {
-    size_t room = std::max(ids, ids_.capacity() * 2);
-    ids_.reserve(room);
-    lenient_coord_.reserve(room);
-    computed_.reserve(room);
-  }
-  id_index_.reserve(ids);  // no-op while the table has room
+  if (ids > computed_.capacity()) computed_.reserve(std::max(ids, computed_.capacity() * 2));
   raw_.reserve(raw_.size() + more, ids);
 }
 
-std::optional<uint32_t> Engine::lookup(std::string_view id) const {
-  auto it = id_index_.find(key(id));
-  if (it == id_index_.end()) return std::nullopt;
-  return it->second;
+void Engine::touched(uint32_t idx) {
+  if (!settled_ || force_full_) return;  // the next recalculation is a full one anyway
+  touched_.push_back(idx);
 }
 
-std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
+void Engine::drop_content(RawCell& raw) {
+  if (raw.content == Content::Plain) texts_.release(raw.ref);
+  else if (raw.content == Content::Formula) templates_.release(raw.ref);
+}
 
-void Engine::set_computed(uint32_t idx, Value v) { computed_[idx] = std::move(v); }
-
-void Engine::clear_computed(uint32_t idx) { computed_[idx] = Value(); }
-
-void Engine::write_raw(uint32_t idx, std::string&& text) {
-  bool formula = !text.empty() && text[0] == '=';
-  if (RawCell* existing = raw_.find(idx)) {
-    if (existing->text == text) return;  // keep the parsed tree
-    bool was_formula = !existing->text.empty() && existing->text[0] == '=';
-    if (formula || was_formula) structure_changed();
-    *existing = make_raw(std::move(text));
+void Engine::write_raw(uint32_t idx, std::string_view text) {
+  const bool formula = !text.empty() && text[0] == '=';
+  RawCell cell;
+  if (formula) {
+    cell.content = Content::Formula;
+    cell.ref = templates_.acquire(text, RefOrigin{ids_.coord(idx).row, ids_.coord(idx).col});
+  } else {
+    cell.ref = texts_.add(text);
+  }
+  RawCell* existing = raw_.find(idx);
+  if (!existing) {
+    structure_changed();
+    raw_.put(idx, cell);
     return;
   }
-  structure_changed();
-  raw_.put(idx, make_raw(std::move(text)));
+  if (existing->content == Content::Formula || formula) {
+    // A formula of the same shape keeps the cell's edges.
+    if (!(formula && existing->content == Content::Formula && existing->ref == cell.ref)) structure_changed();
+  } else if (existing->content == Content::Typed) {
+    structure_changed();
+  } else {
+    touched(idx);
+  }
+  drop_content(*existing);
+  *existing = cell;
+}
+
+void Engine::write_typed(uint32_t idx, Value v) {
+  RawCell* existing = raw_.find(idx);
+  if (!existing) {
+    structure_changed();
+    raw_.put(idx, RawCell{0, Content::Typed, false});
+  } else if (existing->content != Content::Typed) {
+    if (existing->content == Content::Formula) structure_changed();
+    else touched(idx);
+    drop_content(*existing);
+    *existing = RawCell{0, Content::Typed, false};
+  } else {
+    touched(idx);
+  }
+  typed_.put(idx, std::move(v));
 }
 
 void Engine::delete_cell(uint32_t idx) {
-  if (raw_.erase(idx)) structure_changed();
-  clear_computed(idx);
+  if (RawCell* existing = raw_.find(idx)) {
+    drop_content(*existing);
+    raw_.erase(idx);
+    structure_changed();
+  }
+  computed_[idx] = Value();
 }
 
+// The raw entry keeps its place in the store: the new text that follows
+// replaces it, or the deletion that follows removes it.
 void Engine::erase_typed(uint32_t idx) {
   if (typed_.erase(idx)) structure_changed();
 }
 
-std::optional<EngineError> Engine::set_cells(std::vector<std::pair<std::string, std::string>> changes) {
+void Engine::compact_texts() {
+  if (!texts_.wants_compaction()) return;
+  TextArena fresh;
+  raw_.for_each([&](uint32_t, RawCell& raw) {
+    if (raw.content == Content::Plain) raw.ref = fresh.add(texts_.get(raw.ref));
+  });
+  texts_ = std::move(fresh);
+}
+
+std::optional<EngineError> Engine::set_cells(std::span<const CellText> changes) {
   reserve_for(changes.size());
-  for (auto& [id, text] : changes) {
+  size_t text_bytes = 0;
+  for (const auto& [id, text] : changes) text_bytes += text.size() + 1;
+  texts_.reserve(texts_.size() + text_bytes);
+  for (const auto& [id, text] : changes) {
     uint32_t idx = intern(id);
     if (!typed_.empty()) erase_typed(idx);
     if (text.empty()) delete_cell(idx);
-    else write_raw(idx, std::move(text));
+    else write_raw(idx, text);
   }
-  changes = {};  // free the batch before recalculating
+  templates_.collect();
+  compact_texts();
   return recalculate();
+}
+
+std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<CellText> views(changes.begin(), changes.end());
+  return set_cells(std::span<const CellText>(views));
 }
 
 std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes) {
@@ -100,24 +132,23 @@ std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::st
     if (auto* text = std::get_if<std::string>(&input)) {
       erase_typed(idx);
       if (text->empty()) delete_cell(idx);
-      else write_raw(idx, std::move(*text));
+      else write_raw(idx, *text);
     } else {
-      Value& v = std::get<Value>(input);
-      write_raw(idx, text_view(v, &registry_.current()));
-      if (!typed_.contains(idx)) structure_changed();
-      typed_.put(idx, std::move(v));
+      write_typed(idx, std::move(std::get<Value>(input)));
     }
   }
+  templates_.collect();
+  compact_texts();
   return recalculate();
 }
 
 Value Engine::get(std::string_view id) const {
-  auto idx = lookup(id);
+  auto idx = ids_.find(id);
   return idx ? computed_[*idx] : Value();
 }
 
 std::optional<SpillSize> Engine::spill_at(std::string_view id) const {
-  auto idx = lookup(id);
+  auto idx = ids_.find(id);
   if (!idx) return std::nullopt;
   auto it = spill_sizes_.find(*idx);
   if (it == spill_sizes_.end()) return std::nullopt;
@@ -125,28 +156,28 @@ std::optional<SpillSize> Engine::spill_at(std::string_view id) const {
 }
 
 std::optional<std::string> Engine::owner_of(std::string_view id) const {
-  auto idx = lookup(id);
+  auto idx = ids_.find(id);
   if (!idx) return std::nullopt;
   auto it = spill_owners_.find(*idx);
   if (it == spill_owners_.end()) return std::nullopt;
-  return ids_[it->second];
+  return ids_.text(it->second);
 }
 
 const ArrayValue* Engine::get_array(std::string_view id) const {
-  auto idx = lookup(id);
+  auto idx = ids_.find(id);
   if (!idx) return nullptr;
   auto it = spilled_.find(*idx);
   return it == spilled_.end() ? nullptr : &it->second;
 }
 
 bool Engine::is_pinned(std::string_view id) const {
-  auto idx = lookup(id);
+  auto idx = ids_.find(id);
   return idx && pins_.contains(*idx);
 }
 
 std::vector<std::string> Engine::pinned_cells() const {
   std::vector<std::string> out;
-  pins_.for_each([&](uint32_t idx, const ArrayValue&) { out.push_back(ids_[idx]); });
+  pins_.for_each([&](uint32_t idx, const ArrayValue&) { out.push_back(ids_.text(idx)); });
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -160,11 +191,22 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
   elements.reserve(rows.size() * rows[0].size());
   for (const auto& row : rows)
     for (const auto& text : row) elements.push_back(Value::string(text));
+  uint32_t idx = intern(id);
   structure_changed();
-  pins_.put(intern(id), ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
-                                   std::move(elements)));
+  pins_.put(idx, ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
+                            std::move(elements)));
+  // The pin's value replaces a plain cell's classification in computed.
+  if (RawCell* raw = raw_.find(idx)) raw->classified = false;
   recalculate();
   return std::nullopt;
+}
+
+void Engine::unpin_value(std::string_view id) {
+  auto idx = ids_.find(id);
+  if (!idx || !pins_.erase(*idx)) return;
+  structure_changed();
+  if (RawCell* raw = raw_.find(*idx)) raw->classified = false;
+  recalculate();
 }
 
 std::optional<EngineError> Engine::set_name(std::string_view name, std::string_view definition) {
@@ -188,13 +230,6 @@ std::optional<std::string> Engine::get_name(std::string_view name) const {
   const std::string* def = names_.find(ascii_upper(name));
   if (!def) return std::nullopt;
   return *def;
-}
-
-void Engine::unpin_value(std::string_view id) {
-  auto idx = lookup(id);
-  if (!idx || !pins_.erase(*idx)) return;
-  structure_changed();
-  recalculate();
 }
 
 }  // namespace quilm

@@ -1,14 +1,18 @@
 // The sheet engine: raw and typed inputs, computed values, spills, pins,
-// workbook names and the registry of one sheet, with the full recalculation
-// that every content change ends with.
+// workbook names and the registry of one sheet, with the recalculation that
+// every content change ends with.
 //
-// Cell ids are interned once into dense indexes; every per-cell store is
-// keyed by index, and canonical A1 ids also get a coordinate entry, so that
-// range reads and dependency edges work on numbers, never on id strings.
+// Cell ids are interned once into dense indexes (id_table.h); every per-cell
+// store is keyed by index, so range reads and dependency edges work on
+// numbers, never on id strings. A cell's content is one small record: the
+// offset of its text in the text arena (plain cells), the number of its
+// formula template (formula cells, whose trees are shared by shape), or a
+// mark that its value is in the typed store.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,18 +20,24 @@
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
-#include "core/values/array_value.h"
-#include "core/sheet/cell_id.h"
-#include "core/sheet/cell_index.h"
-#include "core/sheet/engine_error.h"
-#include "core/syntax/expr.h"
-#include "core/sheet/ordered_map.h"
+#include "core/eval/eval_context.h"
 #include "core/extension/registry.h"
+#include "core/sheet/cell_id.h"
+#include "core/sheet/engine_error.h"
+#include "core/sheet/formula_templates.h"
+#include "core/sheet/id_table.h"
+#include "core/sheet/ordered_map.h"
+#include "core/sheet/text_arena.h"
+#include "core/values/array_value.h"
 
 namespace quilm {
 
 // A typed cell input: raw text to classify, or a value stored as given.
 using TypedInput = std::variant<std::string, Value>;
+
+// One (cell id, raw text) change, viewing texts the caller keeps alive for
+// the duration of the call.
+using CellText = std::pair<std::string_view, std::string_view>;
 
 struct SpillSize {
   uint32_t rows = 0, cols = 0;
@@ -41,8 +51,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Content changes; each ends with one full recalculation.
-  std::optional<EngineError> set_cells(std::vector<std::pair<std::string, std::string>> changes);
+  // Content changes; each ends with one recalculation.
+  std::optional<EngineError> set_cells(std::span<const CellText> changes);
+  std::optional<EngineError> set_cells(const std::vector<std::pair<std::string, std::string>>& changes);
   std::optional<EngineError> set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes);
   // Shape error text, or nothing (the recalculation's cycle is ignored).
   std::optional<std::string> pin_value(std::string_view id, const std::vector<std::vector<std::string>>& rows);
@@ -55,7 +66,7 @@ class Engine {
   template <class Fn>
   void for_each_computed(Fn&& fn) const {
     for (uint32_t i = 0; i < computed_.size(); ++i)
-      if (!computed_[i].is_empty()) fn(ids_[i], computed_[i]);
+      if (!computed_[i].is_empty()) fn(ids_.text(i), computed_[i]);
   }
   std::optional<SpillSize> spill_at(std::string_view id) const;
   std::optional<std::string> owner_of(std::string_view id) const;
@@ -76,86 +87,97 @@ class Engine {
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
 
-  // Runs the recalculation; nothing or a Cycle error.
+  // Runs the recalculation; nothing or a Cycle error. It evaluates only what
+  // a change can have affected where that is certain to give the results of
+  // the full recalculation, and runs the full one otherwise.
   std::optional<EngineError> recalculate();
+
+  // For tests that compare the two: every recalculation runs in full, with no
+  // reuse of the order, of classifications or of earlier results.
+  void force_full_recalculation(bool on) { force_full_ = on; }
 
  private:
   friend class EngineCells;
-  // Parse and name-expansion cache of a formula cell, dropped with its text.
-  struct FormulaCache {
-    ExprPtr tree;             // nullptr: parse_error holds the message
-    std::string parse_error;
-    bool has_names = false;
-    uint64_t expanded_version = 0;  // names_version_ the expansion below was made for
-    ExprPtr expanded;
-    std::string expand_error;
-  };
+
+  enum class Content : uint8_t { Plain, Formula, Typed };
   struct RawCell {
-    std::string text;
-    std::unique_ptr<FormulaCache> formula;  // filled on first use
-    // Classification cache for plain texts, valid while no custom type is
-    // registered (a type's parse_literal may claim any text).
+    uint32_t ref = 0;  // Plain: text handle; Formula: template id; Typed: unused
+    Content content = Content::Plain;
+    // Plain: computed holds the classification of this text (valid while the
+    // registered types are those it was made with, see classified_types_).
     bool classified = false;
-    Value classified_value;
   };
-  static RawCell make_raw(std::string&& text) {
-    RawCell r;
-    r.text = std::move(text);
-    return r;
-  }
-  struct FormulaEntry {
-    bool is_formula = false;
-    const Expr* tree = nullptr;          // nullptr: `error` is the cell's error text
-    const std::string* error = nullptr;  // in the cell's FormulaCache, which outlives the graph
-  };
+
   // The dependency order of one pass. It depends only on the node set, the
-  // formula texts, typed inputs, pins, names, the extent and the previous
-  // spill owners, so it is reused while none of those changed: a change to a
-  // plain value then costs only the two walks.
+  // formula templates, typed inputs, pins, names, the extent and the
+  // previous spill owners, so it is reused while none of those changed. It
+  // keeps the dependents of every node (each once per formula) for the
+  // incremental recalculation.
   struct Graph {
     uint64_t structure_version = 0;
     uint64_t names_version = 0;
+    uint64_t registry_version = 0;
     absl::flat_hash_map<uint32_t, uint32_t> owners;  // previous spill owners it was built with
     uint32_t max_row = 1, max_col = 1;
-    std::vector<uint32_t> nodes;         // cell index per node
-    std::vector<FormulaEntry> formula;   // per node
-    std::vector<uint32_t> order;         // node numbers in evaluation order
+    std::vector<uint32_t> order;       // cell indexes in evaluation order
+    std::vector<uint32_t> position;    // per cell index: place in `order`, or kNotNode
+    std::vector<uint32_t> dep_start;   // per cell index + 1: where its dependents start
+    std::vector<uint32_t> dependents;  // cell indexes grouped by precedent, in recording order
+    std::vector<uint32_t> volatile_cells;  // formula cells evaluated at every recalculation
   };
+  static constexpr uint32_t kNotNode = UINT32_MAX;
 
-  uint32_t intern(std::string_view id);
   // Makes room for `more` new ids and raw cells at once, so a large batch
   // does not grow every store by repeated doubling.
   void reserve_for(size_t more);
-  std::optional<uint32_t> lookup(std::string_view id) const;
-  std::optional<uint32_t> lookup(CellCoord c) const;
-  void write_raw(uint32_t idx, std::string&& text);
+  uint32_t intern(std::string_view id);
+  void write_raw(uint32_t idx, std::string_view text);
+  void write_typed(uint32_t idx, Value v);
   void delete_cell(uint32_t idx);
   void erase_typed(uint32_t idx);
-  void set_computed(uint32_t idx, Value v);
-  void clear_computed(uint32_t idx);
+  // Ends a cell's raw content (its text or template), keeping the entry.
+  void drop_content(RawCell& raw);
+  void compact_texts();
+  void touched(uint32_t idx);
+  void structure_changed() { ++structure_version_; }
+  bool is_formula(const RawCell& raw) const { return raw.content == Content::Formula; }
 
-  // One recalculation pass; nothing or a Cycle error.
+  // One full recalculation pass; nothing or a Cycle error.
   std::optional<EngineError> run_pass();
   // Builds the order for this pass into graph_; a Cycle error when some
   // nodes cannot be ordered.
   std::optional<EngineError> build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners);
-  void structure_changed() { ++structure_version_; }
+  bool graph_reusable(const absl::flat_hash_map<uint32_t, uint32_t>& owners) const;
   std::pair<uint32_t, uint32_t> extent() const;
-  void collect_refs(const Expr& e, std::vector<CellCoord>& rects, std::vector<uint32_t>& out_ids,
-                    uint32_t max_row, uint32_t max_col) const;
+  // The evaluated tree of a formula cell, or nullptr with `error` set.
+  const Expr* formula_tree(const RawCell& raw, const std::string*& error);
+  // Whether evaluating `tree` may give another answer with the same inputs.
+  bool calls_impure(const Expr& tree) const;
+  bool types_pure() const;
+  // Writes a plain or typed cell's value (the first walk).
+  void settle_value(uint32_t idx, RawCell& raw, bool use_cache);
+  // Evaluates a formula cell or places a pin (the second walk); the array to
+  // place, or nothing when the cell's value has been written.
+  std::optional<ArrayValue> result_of(uint32_t idx, EvalContext& ctx);
   void place(uint32_t anchor, ArrayValue a);
-  void build_formula(RawCell& raw);
-  // The tree recalculation uses (names expanded), or nullptr with `error` set.
-  const Expr* formula_tree(RawCell& raw, const std::string*& error);
+  // The spill record placing `a` at `anchor` makes when nothing blocks it.
+  std::optional<SpillSize> spill_record_for(uint32_t anchor, const ArrayValue& a) const;
 
-  // Interned ids.
-  std::vector<std::string> ids_;
-  absl::flat_hash_map<std::string, uint32_t> id_index_;
-  CellIndex coord_index_;
-  std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
+  // The incremental recalculation; false when it cannot be sure to match the
+  // full one (the caller then runs that).
+  bool recalculate_incrementally();
+  bool incremental_allowed() const;
+  // The cells an incremental recalculation evaluates, in evaluation order.
+  std::vector<uint32_t> cells_to_update();
+  uint32_t position_of(uint32_t idx) const {
+    return idx < graph_.position.size() ? graph_.position[idx] : kNotNode;
+  }
 
-  // Stores.
+  // Interned ids and the cell stores.
+  IdTable ids_;
   DenseOrderedMap<RawCell> raw_;
+  TextArena texts_;
+  FormulaTemplates templates_;
   DenseOrderedMap<Value> typed_;
   std::vector<Value> computed_;  // per interned id; Empty when the cell has no value
   DenseOrderedMap<ArrayValue> pins_;
@@ -166,8 +188,17 @@ class Engine {
   OrderedMap<std::string, std::string> names_;
   uint64_t names_version_ = 1;
   uint64_t structure_version_ = 1;
+  uint64_t classified_types_ = 0;  // registry version the classifications were made with
   Graph graph_;
   bool graph_valid_ = false;
+
+  // Incremental recalculation: the cells whose value input changed since the
+  // last recalculation, and whether that one left a settled state (finished,
+  // its spills converged) to start from.
+  std::vector<uint32_t> touched_;
+  std::vector<uint8_t> dirty_;  // per cell index, scratch of the incremental walk
+  bool settled_ = false;
+  bool force_full_ = false;
 };
 
 }  // namespace quilm

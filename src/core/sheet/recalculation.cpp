@@ -1,94 +1,23 @@
 // The full recalculation: up to four passes, each withdrawing the previous
-// spills, ordering every cell by its dependencies (FIFO), classifying plain
-// texts and evaluating formulas in that order. Edges are kept as flat
-// arrays of node numbers (CSR), built fresh each pass from cached trees.
+// spills, ordering every cell by its dependencies (first in, first out),
+// classifying plain texts and evaluating formulas in that order. Edges are
+// kept as flat arrays (each precedent's dependents in one run), built from
+// the shared formula templates seen from each cell.
 #include <algorithm>
-#include <deque>
 
-#include "core/sheet/engine.h"
+#include "core/eval/builtins.h"
 #include "core/eval/evaluator.h"
+#include "core/sheet/engine.h"
+#include "core/sheet/engine_cells.h"
 #include "core/values/cell_rect.h"
-#include "core/sheet/names.h"
-#include "core/syntax/parser.h"
 
 namespace quilm {
 
-// The engine's computed store as the evaluator sees it.
-class EngineCells : public CellSource {
- public:
-  explicit EngineCells(const Engine& e) : e_(e) {}
-  Value cell(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
-    return idx ? e_.computed_[*idx] : Value();
-  }
-  const ArrayValue* spill(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
-    if (!idx) return nullptr;
-    auto it = e_.spilled_.find(*idx);
-    return it == e_.spilled_.end() ? nullptr : &it->second;
-  }
-
- private:
-  const Engine& e_;
-};
-
-std::pair<uint32_t, uint32_t> Engine::extent() const {
-  uint64_t max_row = 1, max_col = 1;
-  raw_.for_each([&](uint32_t idx, const RawCell&) {
-    const CellCoord& c = lenient_coord_[idx];
-    if (c.col == 0) return;
-    max_row = std::max<uint64_t>(max_row, c.row);
-    max_col = std::max<uint64_t>(max_col, c.col);
-  });
-  pins_.for_each([&](uint32_t idx, const ArrayValue& a) {
-    const CellCoord& c = lenient_coord_[idx];
-    if (c.col == 0) return;
-    max_row = std::max<uint64_t>(max_row, static_cast<uint64_t>(c.row) + a.rows() - 1);
-    max_col = std::max<uint64_t>(max_col, static_cast<uint64_t>(c.col) + a.cols() - 1);
-  });
-  return {static_cast<uint32_t>(std::min<uint64_t>(max_row, UINT32_MAX)),
-          static_cast<uint32_t>(std::min<uint64_t>(max_col, UINT32_MAX))};
-}
-
-void Engine::build_formula(RawCell& raw) {
-  if (raw.formula) return;
-  raw.formula = std::make_unique<FormulaCache>();
-  auto parsed = parse_formula(raw.text);
-  if (auto* err = std::get_if<std::string>(&parsed)) {
-    raw.formula->parse_error = std::move(*err);
-  } else {
-    raw.formula->tree = std::move(std::get<ExprPtr>(parsed));
-    raw.formula->has_names = contains_names(raw.formula->tree->root());
-  }
-}
-
-const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
-  build_formula(raw);
-  FormulaCache& f = *raw.formula;
-  error = nullptr;
-  if (!f.tree) {
-    error = &f.parse_error;
-    return nullptr;
-  }
-  if (!f.has_names) return &f.tree->root();
-  if (f.expanded_version != names_version_) {
-    f.expanded_version = names_version_;
-    f.expanded.reset();
-    f.expand_error.clear();
-    auto result = expand_names(f.tree->root(), names_);
-    if (auto* err = std::get_if<std::string>(&result)) f.expand_error = std::move(*err);
-    else f.expanded = std::move(std::get<ExprPtr>(result));
-  }
-  if (!f.expanded) {
-    error = &f.expand_error;
-    return nullptr;
-  }
-  return &f.expanded->root();
-}
-
 namespace {
 
-// Cells referenced by a tree, in tree order, as coordinates; rectangles are
+RefOrigin origin_of(CellCoord c) { return RefOrigin{c.row, c.col}; }
+
+// Cells referenced by a tree seen from `o`, as coordinates; rectangles are
 // expanded row by row. `emit` receives each referenced coordinate.
 template <class Emit>
 void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, Emit& emit) {
@@ -118,29 +47,115 @@ void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, E
   }
 }
 
+// Functions that read the clock: evaluated at every recalculation whoever
+// implements them.
+bool reads_clock(std::string_view upper_name) {
+  return upper_name == "NOW" || upper_name == "TODAY" || upper_name == "UTCNOW";
+}
+
 }  // namespace
 
+std::pair<uint32_t, uint32_t> Engine::extent() const {
+  uint64_t max_row = 1, max_col = 1;
+  raw_.for_each([&](uint32_t idx, const RawCell&) {
+    CellCoord c = ids_.coord(idx);
+    if (c.col == 0) return;
+    max_row = std::max<uint64_t>(max_row, c.row);
+    max_col = std::max<uint64_t>(max_col, c.col);
+  });
+  pins_.for_each([&](uint32_t idx, const ArrayValue& a) {
+    CellCoord c = ids_.coord(idx);
+    if (c.col == 0) return;
+    max_row = std::max<uint64_t>(max_row, static_cast<uint64_t>(c.row) + a.rows() - 1);
+    max_col = std::max<uint64_t>(max_col, static_cast<uint64_t>(c.col) + a.cols() - 1);
+  });
+  return {static_cast<uint32_t>(std::min<uint64_t>(max_row, UINT32_MAX)),
+          static_cast<uint32_t>(std::min<uint64_t>(max_col, UINT32_MAX))};
+}
+
+const Expr* Engine::formula_tree(const RawCell& raw, const std::string*& error) {
+  return templates_.tree(raw.ref, names_, names_version_, error);
+}
+
+bool Engine::calls_impure(const Expr& e) const {
+  if (e.kind == ExprKind::Call && !find_builtin(e.text)) {
+    const CustomFunction* f = registry_.current().function_by_name(e.text);
+    if (f && (!f->pure() || reads_clock(e.text))) return true;
+  }
+  for (const Expr& child : e.kids())
+    if (calls_impure(child)) return true;
+  return false;
+}
+
+bool Engine::types_pure() const {
+  for (const auto& t : registry_.current().types)
+    if (!t.type->pure()) return false;
+  return true;
+}
+
 std::optional<EngineError> Engine::recalculate() {
+  if (incremental_allowed() && recalculate_incrementally()) {
+    touched_.clear();
+    return std::nullopt;
+  }
+  touched_.clear();
+  settled_ = false;
   for (int pass = 0; pass < 4; ++pass) {
     absl::flat_hash_map<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
-    if (spill_sizes_ == before) break;
+    if (spill_sizes_ == before) {
+      settled_ = true;
+      break;
+    }
   }
   return std::nullopt;
+}
+
+bool Engine::graph_reusable(const absl::flat_hash_map<uint32_t, uint32_t>& owners) const {
+  return graph_valid_ && !force_full_ && graph_.structure_version == structure_version_ &&
+         graph_.names_version == names_version_ && graph_.registry_version == registry_.version() &&
+         graph_.owners == owners;
+}
+
+void Engine::settle_value(uint32_t idx, RawCell& raw, bool use_cache) {
+  if (raw.content == Content::Typed) {
+    computed_[idx] = *typed_.find(idx);
+    return;
+  }
+  if (use_cache && raw.classified) return;  // computed holds it already
+  computed_[idx] = classify_text(texts_.get(raw.ref), &registry_.current());
+  raw.classified = true;
+}
+
+std::optional<ArrayValue> Engine::result_of(uint32_t idx, EvalContext& ctx) {
+  if (const ArrayValue* pin = pins_.find(idx)) return *pin;
+  const RawCell* raw = raw_.find(idx);
+  if (!raw || raw->content != Content::Formula) return std::nullopt;
+  const std::string* error = nullptr;
+  const Expr* tree = formula_tree(*raw, error);
+  if (!tree) {
+    computed_[idx] = Value::error(recognize_error(*error));
+    return std::nullopt;
+  }
+  ctx.origin = origin_of(ids_.coord(idx));
+  EvalResult r = evaluate(*tree, ctx);
+  if (r.failed()) {
+    computed_[idx] = Value::error(std::move(r).error());
+    return std::nullopt;
+  }
+  return std::move(r).array();
 }
 
 std::optional<EngineError> Engine::run_pass() {
   // Withdraw the previous spill results.
   for (const auto& [cell, anchor] : spill_owners_)
-    if (!raw_.contains(cell)) clear_computed(cell);
+    if (!raw_.contains(cell)) computed_[cell] = Value();
   spill_sizes_.clear();
   spilled_.clear();
   absl::flat_hash_map<uint32_t, uint32_t> previous_owners = std::move(spill_owners_);
   spill_owners_.clear();
 
-  bool reusable = graph_valid_ && graph_.structure_version == structure_version_ &&
-                  graph_.names_version == names_version_ && graph_.owners == previous_owners;
-  if (!reusable) {
+  if (!graph_reusable(previous_owners)) {
     graph_valid_ = false;
     if (auto err = build_graph(std::move(previous_owners))) return err;
     graph_valid_ = true;
@@ -148,48 +163,20 @@ std::optional<EngineError> Engine::run_pass() {
   const Graph& g = graph_;
 
   // First walk: values that need no evaluation.
-  const RegistrySnapshot& registry = registry_.current();
-  for (uint32_t n : g.order) {
-    uint32_t idx = g.nodes[n];
-    if (g.formula[n].is_formula) continue;
-    if (pins_.contains(idx)) continue;
-    if (const Value* typed = typed_.find(idx)) {
-      set_computed(idx, *typed);
-      continue;
-    }
+  const bool use_cache = !force_full_ && types_pure() && classified_types_ == registry_.version();
+  for (uint32_t idx : g.order) {
     RawCell* raw = raw_.find(idx);
-    if (!raw) continue;
-    if (!registry.types.empty()) {
-      set_computed(idx, classify_text(raw->text, &registry));
-      continue;
-    }
-    if (!raw->classified) {
-      raw->classified_value = classify_text(raw->text, nullptr);
-      raw->classified = true;
-    }
-    set_computed(idx, raw->classified_value);
+    if (!raw || raw->content == Content::Formula || pins_.contains(idx)) continue;
+    settle_value(idx, *raw, use_cache);
   }
+  classified_types_ = registry_.version();
 
   // Second walk: pins and formula results, placed in order.
   auto registry_snapshot = registry_.snapshot();
   EngineCells cells(*this);
   EvalContext ctx{&cells, registry_snapshot.get(), g.max_row, g.max_col, RefOrigin{}};
-  for (uint32_t n : g.order) {
-    uint32_t idx = g.nodes[n];
-    if (const ArrayValue* pin = pins_.find(idx)) {
-      place(idx, *pin);
-      continue;
-    }
-    const FormulaEntry& f = g.formula[n];
-    if (!f.is_formula) continue;
-    if (!f.tree) {
-      set_computed(idx, Value::error(recognize_error(*f.error)));
-      continue;
-    }
-    EvalResult r = evaluate(*f.tree, ctx);
-    if (r.failed()) set_computed(idx, Value::error(std::move(r).error()));
-    else place(idx, std::move(r).array());
-  }
+  for (uint32_t idx : g.order)
+    if (std::optional<ArrayValue> result = result_of(idx, ctx)) place(idx, std::move(*result));
   return std::nullopt;
 }
 
@@ -197,74 +184,80 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
   Graph& g = graph_;
   g.structure_version = structure_version_;
   g.names_version = names_version_;
+  g.registry_version = registry_.version();
   g.owners = std::move(previous_owners);
   std::tie(g.max_row, g.max_col) = extent();
+  const size_t ids = ids_.size();
 
-  // Nodes: raw cells in store order, then pinned anchors without raw text.
-  g.nodes.clear();
-  g.nodes.reserve(raw_.size() + pins_.size());
-  raw_.for_each([&](uint32_t idx, RawCell&) { g.nodes.push_back(idx); });
+  // Nodes: raw cells in store order, then pinned anchors without raw text;
+  // `position` marks them until it gets their places in the order.
+  std::vector<uint32_t> nodes;
+  nodes.reserve(raw_.size() + pins_.size());
+  raw_.for_each([&](uint32_t idx, const RawCell&) { nodes.push_back(idx); });
   pins_.for_each([&](uint32_t idx, const ArrayValue&) {
-    if (!raw_.contains(idx)) g.nodes.push_back(idx);
+    if (!raw_.contains(idx)) nodes.push_back(idx);
   });
-  const size_t node_count = g.nodes.size();
-  std::vector<int32_t> node_of(ids_.size(), -1);
-  for (size_t n = 0; n < node_count; ++n) node_of[g.nodes[n]] = static_cast<int32_t>(n);
+  g.position.assign(ids, kNotNode);
+  for (uint32_t idx : nodes) g.position[idx] = 0;
 
-  // Formula table and edges.
-  g.formula.assign(node_count, FormulaEntry{});
-  std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent node, dependent node)
-  std::vector<uint32_t> in_degree(node_count, 0);
-  raw_.for_each([&](uint32_t idx, RawCell& raw) {
-    if (raw.text.empty() || raw.text[0] != '=' || typed_.contains(idx)) return;
-    uint32_t self = static_cast<uint32_t>(node_of[idx]);
+  // Edges, each (precedent, formula) pair once: the first-in first-out order
+  // is the same whether a formula's second reference to a cell is counted or
+  // not, because all of one formula's edges are recorded together.
+  std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent, dependent)
+  std::vector<uint32_t> in_degree(ids, 0);
+  std::vector<uint32_t> recorded_for(ids, kNotNode);  // the formula that last recorded this precedent
+  absl::flat_hash_map<uint32_t, bool> impure_templates;
+  g.volatile_cells.clear();
+  raw_.for_each([&](uint32_t idx, const RawCell& raw) {
+    if (raw.content != Content::Formula || pins_.contains(idx)) return;
     const std::string* error = nullptr;
     const Expr* tree = formula_tree(raw, error);
-    FormulaEntry& entry = g.formula[self];
-    entry.is_formula = true;
-    entry.tree = tree;
-    entry.error = error;
-    if (!tree || pins_.contains(idx)) return;
+    if (!tree) return;
+    auto [known, fresh] = impure_templates.try_emplace(raw.ref, false);
+    if (fresh) known->second = calls_impure(*tree);
+    if (known->second) g.volatile_cells.push_back(idx);
     auto emit = [&](CellCoord c) {
-      auto found = coord_index_.find(c);
+      auto found = ids_.find(c);
       if (!found) return;
       uint32_t target = *found;
       if (auto owner = g.owners.find(target); owner != g.owners.end()) target = owner->second;
-      int32_t n = node_of[target];
-      if (n < 0) return;
-      edges.emplace_back(static_cast<uint32_t>(n), self);
-      ++in_degree[self];
+      if (g.position[target] == kNotNode || recorded_for[target] == idx) return;
+      recorded_for[target] = idx;
+      edges.emplace_back(target, idx);
+      ++in_degree[idx];
     };
-    walk_refs(*tree, RefOrigin{}, g.max_row, g.max_col, emit);
+    walk_refs(*tree, origin_of(ids_.coord(idx)), g.max_row, g.max_col, emit);
   });
+  recorded_for = {};
 
-  // Dependents lists in recording order (counting sort by precedent).
-  std::vector<uint32_t> start(node_count + 1, 0);
-  for (const auto& [from, to] : edges) ++start[from + 1];
-  for (size_t n = 0; n < node_count; ++n) start[n + 1] += start[n];
-  std::vector<uint32_t> dependents(edges.size());
-  {
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    for (const auto& [from, to] : edges) dependents[fill[from]++] = to;
-  }
+  // Dependents grouped by precedent in recording order (a counting sort that
+  // fills each group from its end while walking the edges backwards).
+  g.dep_start.assign(ids + 1, 0);
+  for (const auto& [from, to] : edges) ++g.dep_start[from];
+  for (size_t i = 1; i < ids; ++i) g.dep_start[i] += g.dep_start[i - 1];
+  g.dep_start[ids] = static_cast<uint32_t>(edges.size());
+  g.dependents.resize(edges.size());
+  for (size_t k = edges.size(); k-- > 0;) g.dependents[--g.dep_start[edges[k].first]] = edges[k].second;
+  edges = {};
 
   // First-in first-out ordering.
   g.order.clear();
-  g.order.reserve(node_count);
-  for (uint32_t n = 0; n < node_count; ++n)
-    if (in_degree[n] == 0) g.order.push_back(n);
+  g.order.reserve(nodes.size());
+  for (uint32_t idx : nodes)
+    if (in_degree[idx] == 0) g.order.push_back(idx);
   for (size_t head = 0; head < g.order.size(); ++head) {
     uint32_t n = g.order[head];
-    for (uint32_t k = start[n]; k < start[n + 1]; ++k)
-      if (--in_degree[dependents[k]] == 0) g.order.push_back(dependents[k]);
+    for (uint32_t k = g.dep_start[n]; k < g.dep_start[n + 1]; ++k)
+      if (--in_degree[g.dependents[k]] == 0) g.order.push_back(g.dependents[k]);
   }
-  if (g.order.size() < node_count) {
+  if (g.order.size() < nodes.size()) {
     EngineError err{EngineError::Kind::Cycle, {}, {}};
-    for (uint32_t n = 0; n < node_count; ++n)
-      if (in_degree[n] > 0) err.cycle.push_back(ids_[g.nodes[n]]);
+    for (uint32_t idx : nodes)
+      if (in_degree[idx] > 0) err.cycle.push_back(ids_.text(idx));
     std::sort(err.cycle.begin(), err.cycle.end());
     return err;
   }
+  for (size_t i = 0; i < g.order.size(); ++i) g.position[g.order[i]] = static_cast<uint32_t>(i);
   return std::nullopt;
 }
 

@@ -5,26 +5,33 @@
 
 namespace quilm {
 
-void Engine::place(uint32_t anchor, ArrayValue a) {
-  if (a.is_scalar()) {
-    set_computed(anchor, a[0]);
-    return;
-  }
-  CellCoord at = lenient_coord_[anchor];
-  if (at.col == 0 || at.row == 0 || a.size() == 0) {
-    set_computed(anchor, a.top_left());
-    return;
-  }
+std::optional<SpillSize> Engine::spill_record_for(uint32_t anchor, const ArrayValue& a) const {
+  CellCoord at = ids_.coord(anchor);
+  if (a.is_scalar() || at.col == 0 || at.row == 0 || a.size() == 0) return std::nullopt;
   // Members past the last row or column cannot be written: blocked.
   if (static_cast<uint64_t>(at.row) + a.rows() - 1 > UINT32_MAX ||
-      static_cast<uint64_t>(at.col) + a.cols() - 1 > UINT32_MAX) {
-    set_computed(anchor, Value::error(ErrorKind::Spill));
+      static_cast<uint64_t>(at.col) + a.cols() - 1 > UINT32_MAX)
+    return std::nullopt;
+  return SpillSize{a.rows(), a.cols()};
+}
+
+void Engine::place(uint32_t anchor, ArrayValue a) {
+  if (a.is_scalar()) {
+    computed_[anchor] = a[0];
     return;
   }
+  std::optional<SpillSize> record = spill_record_for(anchor, a);
+  if (!record) {
+    CellCoord at = ids_.coord(anchor);
+    bool overflow = at.col != 0 && at.row != 0 && a.size() != 0;
+    computed_[anchor] = overflow ? Value::error(ErrorKind::Spill) : a.top_left();
+    return;
+  }
+  CellCoord at = ids_.coord(anchor);
   for (uint32_t r = 0; r < a.rows(); ++r) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       if (r == 0 && c == 0) continue;
-      auto member = lookup(CellCoord{at.row + r, at.col + c});
+      auto member = ids_.find(CellCoord{at.row + r, at.col + c});
       if (!member) continue;
       bool blocked = raw_.contains(*member) || pins_.contains(*member);
       if (!blocked) {
@@ -32,7 +39,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
         blocked = owner != spill_owners_.end() && owner->second != anchor;
       }
       if (blocked) {
-        set_computed(anchor, Value::error(ErrorKind::Spill));
+        computed_[anchor] = Value::error(ErrorKind::Spill);
         return;
       }
     }
@@ -41,16 +48,15 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       uint32_t member = anchor;
       if (r != 0 || c != 0) {
-        CellCoord mc{at.row + r, at.col + c};
-        auto found = lookup(mc);
-        member = found ? *found : intern(make_cell_id(mc));
+        member = ids_.intern(CellCoord{at.row + r, at.col + c});
+        if (member >= computed_.size()) computed_.resize(member + 1);
       }
-      set_computed(member, a.at(r, c));
+      computed_[member] = a.at(r, c);
       spill_owners_[member] = anchor;
     }
   }
-  spill_sizes_[anchor] = SpillSize{a.rows(), a.cols()};
-  spilled_.emplace(anchor, std::move(a));
+  spill_sizes_[anchor] = *record;
+  spilled_.insert_or_assign(anchor, std::move(a));
 }
 
 }  // namespace quilm

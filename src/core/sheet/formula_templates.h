@@ -1,0 +1,65 @@
+// The parsed formulas of one sheet, shared by shape: every cell whose formula
+// has the shape of another's (formula_shape.h) uses the same template, so a
+// column of like formulas is parsed, name-expanded and stored once, and a
+// formula cell costs the sheet one template number. A template keeps its
+// tree with references relative to the cell, the expansion of its names for
+// the names in force, and how many cells use it. Templates of formulas that
+// do not parse hold the message and belong to one cell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "absl/container/flat_hash_map.h"
+#include "core/sheet/ordered_map.h"
+#include "core/syntax/expr.h"
+#include "core/syntax/formula_shape.h"
+
+namespace quilm {
+
+class FormulaTemplates {
+ public:
+  using Id = uint32_t;
+
+  // The template of the formula `text` (with its "=") written in the cell at
+  // `origin`; counts one more cell using it.
+  Id acquire(std::string_view text, RefOrigin origin);
+  // One cell less uses `id`.
+  void release(Id id);
+
+  // The tree recalculation evaluates, names expanded for the names store at
+  // `names_version`; nullptr with `error` set when the formula does not parse
+  // or its names cannot be expanded.
+  const Expr* tree(Id id, const OrderedMap<std::string, std::string>& names, uint64_t names_version,
+                   const std::string*& error);
+
+  // Drops the templates no cell uses once they are as many as those in use.
+  void collect();
+
+  size_t size() const { return templates_.size() - free_.size(); }
+
+ private:
+  struct Template {
+    ExprPtr parsed;       // relative references; nullptr: `error` holds the message
+    std::string error;
+    uint32_t cells = 0;
+    bool keyed = false;   // listed in by_shape_
+    bool has_names = false;
+    uint64_t expanded_for = 0;  // names version of `expanded`
+    ExprPtr expanded;
+    std::string expand_error;
+  };
+
+  Id store(Template t);
+
+  std::vector<Template> templates_;
+  std::vector<Id> free_;
+  absl::flat_hash_map<std::string, Id> by_shape_;
+  size_t unused_keyed_ = 0;
+  ShapeScratch scratch_;
+};
+
+}  // namespace quilm

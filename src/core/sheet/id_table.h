@@ -1,0 +1,47 @@
+// Interned cell ids: every id the sheet has seen gets a dense index that all
+// per-cell stores use. A canonical A1 id is not kept as text at all: its
+// coordinates find it through the coordinate index and give its text back
+// when a reader asks. Only ids that are not canonical ("total", "b1", "A01")
+// keep their text, in a side table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "absl/container/flat_hash_map.h"
+#include "core/sheet/cell_id.h"
+#include "core/sheet/cell_index.h"
+
+namespace quilm {
+
+class IdTable {
+ public:
+  // The index of `id`, interned when new.
+  uint32_t intern(std::string_view id);
+  // The index of the canonical id at `c` (row and column at least 1).
+  uint32_t intern(CellCoord c);
+  std::optional<uint32_t> find(std::string_view id) const;
+  std::optional<uint32_t> find(CellCoord c) const { return index_.find(c); }
+
+  // Letters+digits coordinates of the id (see IdShape), (0, 0) when none.
+  CellCoord coord(uint32_t idx) const { return coord_[idx]; }
+  std::string text(uint32_t idx) const;
+  size_t size() const { return coord_.size(); }
+  const CellIndex& index() const { return index_; }
+
+  // Room for `more` new ids, growing geometrically.
+  void reserve(size_t more);
+
+ private:
+  uint32_t add(CellCoord coord);
+
+  std::vector<CellCoord> coord_;
+  CellIndex index_;  // canonical ids
+  absl::flat_hash_map<std::string, uint32_t> odd_index_;  // every other id
+  absl::flat_hash_map<uint32_t, std::string> odd_text_;
+};
+
+}  // namespace quilm
