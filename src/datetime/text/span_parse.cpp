@@ -130,9 +130,17 @@ Result<bool> read_clock(Cursor& c, Units& u, std::string_view s) {
   c.digit_run(hours);
   if (!fits(kHours, hours)) return count_out_of_range(kHours);
   c.eat(':');
-  if (!c.fixed_digits(2, minutes) || minutes > 59) return expected(kWhat, c, "two-digit minutes (00 to 59)");
+  size_t field = c.pos;
+  if (!c.fixed_digits(2, minutes) || minutes > 59) {
+    c.pos = field;
+    return expected(kWhat, c, "two-digit minutes (00 to 59)");
+  }
   if (!c.eat(':')) return expected(kWhat, c, "\":\" and two-digit seconds");
-  if (!c.fixed_digits(2, seconds) || seconds > 59) return expected(kWhat, c, "two-digit seconds (00 to 59)");
+  field = c.pos;
+  if (!c.fixed_digits(2, seconds) || seconds > 59) {
+    c.pos = field;
+    return expected(kWhat, c, "two-digit seconds (00 to 59)");
+  }
   text::Fraction f;
   const char* error = nullptr;
   if (!text::read_fraction(c, '\0', f, error)) return expected(kWhat, c, error);
