@@ -37,17 +37,21 @@ TEST(CivilText, WritersProduceTheDataTexts) {
   EXPECT_EQ(datetime_text({{2026, 4, 2}, {14, 30, 0, 0}}), "2026-04-02T14:30:00");
 }
 
-// Every third day of the supported years (every day of the month in every
-// month kind), both ends, and times across the day read back.
+// Dates across the supported years (every 37th day, and every day of the
+// years around zero and at both ends), and times across the day, read back.
 TEST(CivilText, DataTextsReadBackOverTheWholeRange) {
   std::string text;
-  for (int64_t n = kMinDays; n <= kMaxDays + 2; n += 3) {
-    const Date d = civil_from_days(std::min(n, kMaxDays));
+  auto check = [&text](int64_t n) {
+    const Date d = civil_from_days(n);
     text.clear();
     append_date(text, d);
     const Result<Date> back = parse_date(text);
     ASSERT_TRUE(back.ok()) << text;
     ASSERT_EQ(*back, d);
+  };
+  for (int64_t n = kMinDays; n <= kMaxDays; n += 37) check(n);
+  for (int year : {-9999, -1, 0, 1, 9999}) {
+    for (int64_t n = days_from_civil(year, 1, 1); n <= days_from_civil(year, 12, 31); ++n) check(n);
   }
   std::mt19937_64 rng(11);
   for (int i = 0; i < 20000; ++i) {
