@@ -9,9 +9,10 @@
 //
 // Friendly: an optional leading "+" or "-", then integers each followed by a
 // unit name (blanks between the number and the name are allowed), units from
-// the largest to the smallest, each at most once, separated by blanks and/or
-// one comma, or run together ("2h30m"); then optionally " ago" (a negative
-// span; not together with a sign). Unit names, ASCII case-insensitive:
+// the largest to the smallest, each at most once, separated by blanks (spaces
+// or tabs) and/or one comma, or run together ("2h30m"); then optionally
+// " ago" (a negative span; not together with a sign). No blank may lead or
+// trail the text. Unit names, ASCII case-insensitive:
 //   years:        y yr yrs year years
 //   months:       mo mos mon mons month months
 //   weeks:        w wk wks week weeks
