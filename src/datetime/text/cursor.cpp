@@ -5,7 +5,7 @@
 namespace quilm::datetime::text {
 namespace {
 
-constexpr size_t kQuoteLimit = 64;  // longer texts are shortened in messages
+constexpr size_t kQuoteLimit = 100;  // longer texts are shortened in messages
 
 // Cuts at a character boundary so that the message stays valid UTF-8.
 std::string_view shortened(std::string_view s, bool& cut) {
@@ -18,10 +18,10 @@ std::string_view shortened(std::string_view s, bool& cut) {
 
 void append_quoted(std::string& out, std::string_view s) {
   bool cut = false;
-  out += '"';
+  out += '\'';
   out += shortened(s, cut);
   if (cut) out += "...";
-  out += '"';
+  out += '\'';
 }
 
 }  // namespace

@@ -76,20 +76,20 @@ TEST(SpanText, IsoParser) {
        "failed: out of range: parameter 'seconds' is not in the required range of -631107417600..=631107417600"},
       {"P99999999999999999999999999W",
        "failed: out of range: parameter 'weeks' is not in the required range of -1043497..=1043497"},
-      {"PT0.1234567891S", "failed: invalid span \"PT0.1234567891S\": expected at most 9 fraction digits at \"1S\""},
-      {"P1.5D", "failed: invalid span \"P1.5D\": only hours or smaller units may have a fraction"},
-      {"PT1.5H1M", "failed: invalid span \"PT1.5H1M\": only the smallest unit may have a fraction"},
-      {"P1M1Y", "failed: invalid span \"P1M1Y\": units must go from the largest to the smallest, each at most once"},
-      {"P1D1D", "failed: invalid span \"P1D1D\": units must go from the largest to the smallest, each at most once"},
-      {"P", "failed: invalid span \"P\": expected a number and a designator at the end"},
-      {"PT", "failed: invalid span \"PT\": expected a time unit after \"T\" at the end"},
-      {"P1DT", "failed: invalid span \"P1DT\": expected a time unit after \"T\" at the end"},
-      {"P1H", "failed: invalid span \"P1H\": expected \"Y\", \"M\", \"W\", \"D\" or \"T\" at \"H\""},
-      {"PT1D", "failed: invalid span \"PT1D\": expected \"H\", \"M\" or \"S\" at \"D\""},
-      {"P1", "failed: invalid span \"P1\": expected \"Y\", \"M\", \"W\", \"D\" or \"T\" at the end"},
-      {"PTT1H", "failed: invalid span \"PTT1H\": expected a number at \"T1H\""},
-      {"P1D ", "failed: invalid span \"P1D \": expected a number at \" \""},
-      {"--P1D", "failed: invalid span \"--P1D\": expected a number at \"-P1D\""},
+      {"PT0.1234567891S", "failed: invalid span 'PT0.1234567891S': expected at most 9 fraction digits at '1S'"},
+      {"P1.5D", "failed: invalid span 'P1.5D': only hours or smaller units may have a fraction"},
+      {"PT1.5H1M", "failed: invalid span 'PT1.5H1M': only the smallest unit may have a fraction"},
+      {"P1M1Y", "failed: invalid span 'P1M1Y': units must go from the largest to the smallest, each at most once"},
+      {"P1D1D", "failed: invalid span 'P1D1D': units must go from the largest to the smallest, each at most once"},
+      {"P", "failed: invalid span 'P': expected a number and a designator at the end"},
+      {"PT", "failed: invalid span 'PT': expected a time unit after \"T\" at the end"},
+      {"P1DT", "failed: invalid span 'P1DT': expected a time unit after \"T\" at the end"},
+      {"P1H", "failed: invalid span 'P1H': expected \"Y\", \"M\", \"W\", \"D\" or \"T\" at 'H'"},
+      {"PT1D", "failed: invalid span 'PT1D': expected \"H\", \"M\" or \"S\" at 'D'"},
+      {"P1", "failed: invalid span 'P1': expected \"Y\", \"M\", \"W\", \"D\" or \"T\" at the end"},
+      {"PTT1H", "failed: invalid span 'PTT1H': expected a number at 'T1H'"},
+      {"P1D ", "failed: invalid span 'P1D ': expected a number at ' '"},
+      {"--P1D", "failed: invalid span '--P1D': expected a number at '-P1D'"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.text), c.result) << c.text;
 }
@@ -131,45 +131,44 @@ TEST(SpanText, FriendlyParser) {
       {"631107417600s 1000ms",
        "failed: out of range: parameter 'seconds (sub-second units included)' is not in the required range of "
        "-631107417600..=631107417600"},
-      {"1.5ns", "failed: invalid span \"1.5ns\": the fraction is finer than a nanosecond"},
-      {"1.0000001ms", "failed: invalid span \"1.0000001ms\": the fraction is finer than a nanosecond"},
-      {"1.5d", "failed: invalid span \"1.5d\": only hours or smaller units may have a fraction"},
-      {"1.5h 2m", "failed: invalid span \"1.5h 2m\": only the smallest unit may have a fraction"},
-      {"1.1234567891s", "failed: invalid span \"1.1234567891s\": expected at most 9 fraction digits at \"1s\""},
-      {"1h 2d", "failed: invalid span \"1h 2d\": units must go from the largest to the smallest, each at most once"},
-      {"1h 2:00:00", "failed: invalid span \"1h 2:00:00\": an H:MM:SS group must come before any time unit"},
-      {"1:00:00 5m", "failed: invalid span \"1:00:00 5m\": units must go from the largest to the smallest, each at "
+      {"1.5ns", "failed: invalid span '1.5ns': the fraction is finer than a nanosecond"},
+      {"1.0000001ms", "failed: invalid span '1.0000001ms': the fraction is finer than a nanosecond"},
+      {"1.5d", "failed: invalid span '1.5d': only hours or smaller units may have a fraction"},
+      {"1.5h 2m", "failed: invalid span '1.5h 2m': only the smallest unit may have a fraction"},
+      {"1.1234567891s", "failed: invalid span '1.1234567891s': expected at most 9 fraction digits at '1s'"},
+      {"1h 2d", "failed: invalid span '1h 2d': units must go from the largest to the smallest, each at most once"},
+      {"1h 2:00:00", "failed: invalid span '1h 2:00:00': an H:MM:SS group must come before any time unit"},
+      {"1:00:00 5m", "failed: invalid span '1:00:00 5m': units must go from the largest to the smallest, each at "
                      "most once"},
-      {"1:60:00", "failed: invalid span \"1:60:00\": expected two-digit minutes (00 to 59) at \"60:00\""},
-      {"1:30", "failed: invalid span \"1:30\": expected \":\" and two-digit seconds at the end"},
-      {"-1d ago", "failed: invalid span \"-1d ago\": a span takes a sign or \"ago\", not both"},
-      {"1d ago ", "failed: invalid span \"1d ago \": expected the end after \"ago\" at \" \""},
-      {"1d ", "failed: invalid span \"1d \": expected no trailing blank at the end"},
-      {"1d,", "failed: invalid span \"1d,\": expected a unit after \",\" at the end"},
-      {"1d,,2h", "failed: invalid span \"1d,,2h\": expected a number, \"ago\" or the end at \",2h\""},
-      {"1M", "failed: invalid span \"1M\": \"M\" could be months or minutes: write \"mo\" or \"m\""},
-      {"5", "failed: invalid span \"5\": expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a word) "
+      {"1:60:00", "failed: invalid span '1:60:00': expected two-digit minutes (00 to 59) at '60:00'"},
+      {"1:30", "failed: invalid span '1:30': expected \":\" and two-digit seconds at the end"},
+      {"-1d ago", "failed: invalid span '-1d ago': a span takes a sign or \"ago\", not both"},
+      {"1d ago ", "failed: invalid span '1d ago ': expected the end after \"ago\" at ' '"},
+      {"1d ", "failed: invalid span '1d ': expected no trailing blank at the end"},
+      {"1d,", "failed: invalid span '1d,': expected a unit after \",\" at the end"},
+      {"1d,,2h", "failed: invalid span '1d,,2h': expected a number, \"ago\" or the end at ',2h'"},
+      {"1M", "failed: invalid span '1M': \"M\" could be months or minutes: write \"mo\" or \"m\""},
+      {"5", "failed: invalid span '5': expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a word) "
             "at the end"},
-      {"2nd", "failed: invalid span \"2nd\": expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a "
-              "word) at \"nd\""},
-      {"1 fortnight", "failed: invalid span \"1 fortnight\": expected a unit name (y, mo, w, d, h, m, s, ms, "
-                      "\xC2\xB5s, ns or a word) at \"fortnight\""},
-      {"1d2", "failed: invalid span \"1d2\": expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a "
+      {"2nd", "failed: invalid span '2nd': expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a "
+              "word) at 'nd'"},
+      {"1 fortnight", "failed: invalid span '1 fortnight': expected a unit name (y, mo, w, d, h, m, s, ms, "
+                      "\xC2\xB5s, ns or a word) at 'fortnight'"},
+      {"1d2", "failed: invalid span '1d2': expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or a "
               "word) at the end"},
-      {"1dago", "failed: invalid span \"1dago\": expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or "
-                "a word) at \"dago\""},
-      {"", "failed: invalid span \"\": expected a number at the end"},
-      {"+", "failed: invalid span \"+\": expected a number at the end"},
+      {"1dago", "failed: invalid span '1dago': expected a unit name (y, mo, w, d, h, m, s, ms, \xC2\xB5s, ns or "
+                "a word) at 'dago'"},
+      {"", "failed: invalid span '': expected a number at the end"},
+      {"+", "failed: invalid span '+': expected a number at the end"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.text), c.result) << c.text;
 }
 
 TEST(SpanText, LongTextsAreShortenedInMessagesAtACharacterBoundary) {
-  std::string text = "1d " + std::string(60, 'x') + "\xC2\xB5\xC2\xB5";
+  // Byte 100, where the echo is cut, is the second byte of the first µ.
+  const std::string text = "1d " + std::string(96, 'x') + "\xC2\xB5\xC2\xB5";
   const std::string m = parse_span(text).message();
-  EXPECT_EQ(m.substr(0, 16), "invalid span \"1d");
-  EXPECT_NE(m.find(std::string(60, 'x') + "...\""), std::string::npos) << m;  // µ cut before its first byte
-  EXPECT_LT(m.size(), 250u);
+  EXPECT_EQ(m, "invalid span '1d " + std::string(96, 'x') + "...': expected a number, \"ago\" or the end at '" + std::string(96, 'x') + "\xC2\xB5\xC2\xB5'");
 }
 
 Span random_span(std::mt19937_64& rng, bool small_subseconds) {

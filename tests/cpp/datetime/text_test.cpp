@@ -73,15 +73,15 @@ TEST(CivilText, DateParser) {
       {"2026-02-29", "failed: out of range: parameter 'day' is not in the required range of 1..=28"},
       {"2026-13-01", "failed: out of range: parameter 'month' is not in the required range of 1..=12"},
       {"+010000-01-01", "failed: out of range: parameter 'year' is not in the required range of -9999..=9999"},
-      {"2026-4-2", "failed: invalid date \"2026-4-2\": expected a two-digit month at \"4-2\""},
-      {"2026/04/02", "failed: invalid date \"2026/04/02\": expected \"-\" after the year at \"/04/02\""},
-      {"26-04-02", "failed: invalid date \"26-04-02\": expected a four-digit year at \"26-04-02\""},
-      {"2026-04-02 ", "failed: invalid date \"2026-04-02 \": expected the end of the date at \" \""},
-      {"2026-04-0", "failed: invalid date \"2026-04-0\": expected a two-digit day at \"0\""},
-      {"", "failed: invalid date \"\": expected a four-digit year at the end"},
-      {"-000000-01-01", "failed: invalid date \"-000000-01-01\": the year -000000 is not allowed (write +000000)"},
-      {"-2026-04-02", "failed: invalid date \"-2026-04-02\": expected six digits for the year after the sign at "
-                      "\"2026-04-02\""},
+      {"2026-4-2", "failed: invalid date '2026-4-2': expected a two-digit month at '4-2'"},
+      {"2026/04/02", "failed: invalid date '2026/04/02': expected \"-\" after the year at '/04/02'"},
+      {"26-04-02", "failed: invalid date '26-04-02': expected a four-digit year at '26-04-02'"},
+      {"2026-04-02 ", "failed: invalid date '2026-04-02 ': expected the end of the date at ' '"},
+      {"2026-04-0", "failed: invalid date '2026-04-0': expected a two-digit day at '0'"},
+      {"", "failed: invalid date '': expected a four-digit year at the end"},
+      {"-000000-01-01", "failed: invalid date '-000000-01-01': the year -000000 is not allowed (write +000000)"},
+      {"-2026-04-02",
+       "failed: invalid date '-2026-04-02': expected six digits for the year after the sign at '2026-04-02'"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(parse_date(c.text), date_text), c.result) << c.text;
 }
@@ -92,17 +92,17 @@ TEST(CivilText, TimeParser) {
       {"00:00:00", "00:00:00"},
       {"23:59:59.999999999", "23:59:59.999999999"},
       {"12:30:00.500", "12:30:00.5"},
-      {"9:30", "failed: invalid time \"9:30\": expected a two-digit hour at \"9:30\""},
-      {"12:30:00,5", "failed: invalid time \"12:30:00,5\": expected the end of the time at \",5\""},
-      {"12:30:00.1234567891", "failed: invalid time \"12:30:00.1234567891\": expected at most 9 fraction digits "
-                              "at \"1\""},
-      {"12:30:00.", "failed: invalid time \"12:30:00.\": expected fraction digits at the end"},
-      {"12:30.5", "failed: invalid time \"12:30.5\": expected the end of the time at \".5\""},
+      {"9:30", "failed: invalid time '9:30': expected a two-digit hour at '9:30'"},
+      {"12:30:00,5", "failed: invalid time '12:30:00,5': expected the end of the time at ',5'"},
+      {"12:30:00.1234567891", "failed: invalid time '12:30:00.1234567891': expected at most 9 fraction digits "
+                              "at '1'"},
+      {"12:30:00.", "failed: invalid time '12:30:00.': expected fraction digits at the end"},
+      {"12:30.5", "failed: invalid time '12:30.5': expected the end of the time at '.5'"},
       {"24:00", "failed: out of range: parameter 'hour' is not in the required range of 0..=23"},
       {"12:60", "failed: out of range: parameter 'minute' is not in the required range of 0..=59"},
       {"12:30:60", "failed: out of range: parameter 'second' is not in the required range of 0..=59"},
-      {"1230", "failed: invalid time \"1230\": expected \":\" after the hour at \"30\""},
-      {"12:3", "failed: invalid time \"12:3\": expected two-digit minutes at \"3\""},
+      {"1230", "failed: invalid time '1230': expected \":\" after the hour at '30'"},
+      {"12:3", "failed: invalid time '12:3': expected two-digit minutes at '3'"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(parse_time(c.text), time_text), c.result) << c.text;
 }
@@ -117,20 +117,20 @@ TEST(CivilText, DateTimeParserDropsOffsetsAndRefusesZ) {
       {"2026-04-02T14:30:00-0800", "2026-04-02T14:30:00"},
       {"2026-04-02T14:30+05", "2026-04-02T14:30:00"},
       {"2026-04-02T14:30:00-04:56:02", "2026-04-02T14:30:00"},
-      {"2026-04-02T14:30:00Z", "failed: invalid date-time \"2026-04-02T14:30:00Z\": \"Z\" fixes an instant in UTC, "
+      {"2026-04-02T14:30:00Z", "failed: invalid date-time '2026-04-02T14:30:00Z': \"Z\" fixes an instant in UTC, "
                                "which a date-time without a zone cannot hold"},
       {"2026-04-02T14:30:00+26:00", "failed: out of range: parameter 'offset hours' is not in the required range "
                                     "of 0..=25"},
-      {"2026-04-02T14:30:00+2:00", "failed: invalid date-time \"2026-04-02T14:30:00+2:00\": expected two-digit "
-                                   "offset hours at \"2:00\""},
+      {"2026-04-02T14:30:00+2:00", "failed: invalid date-time '2026-04-02T14:30:00+2:00': expected two-digit "
+                                   "offset hours at '2:00'"},
       {"2026-04-02T14:30:00+02:00[Europe/Berlin]",
-       "failed: invalid date-time \"2026-04-02T14:30:00+02:00[Europe/Berlin]\": expected the end of the date-time "
-       "after the UTC offset at \"[Europe/Berlin]\""},
-      {"2026-04-02T14", "failed: invalid date-time \"2026-04-02T14\": expected \":\" after the hour at the end"},
-      {"2026-04-02", "failed: invalid date-time \"2026-04-02\": expected \"T\" between the date and the time at the "
+       "failed: invalid date-time '2026-04-02T14:30:00+02:00[Europe/Berlin]': expected the end of the date-time "
+       "after the UTC offset at '[Europe/Berlin]'"},
+      {"2026-04-02T14", "failed: invalid date-time '2026-04-02T14': expected \":\" after the hour at the end"},
+      {"2026-04-02", "failed: invalid date-time '2026-04-02': expected \"T\" between the date and the time at the "
                      "end"},
-      {"2026-04-02T14:30 ", "failed: invalid date-time \"2026-04-02T14:30 \": expected the end of the date-time or "
-                            "a UTC offset at \" \""},
+      {"2026-04-02T14:30 ", "failed: invalid date-time '2026-04-02T14:30 ': expected the end of the date-time or "
+                            "a UTC offset at ' '"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(parse_datetime(c.text), datetime_text), c.result) << c.text;
 }
