@@ -1,0 +1,34 @@
+// Reading a time zone from text, as the functions that take a zone argument
+// and the jtimezone data text do, and writing the jtimezone data text.
+// A designation is tried in three steps, first match wins:
+//   1. "Z" or "UTC" (exact case): the UTC zone;
+//   2. a fixed offset "+HH", "+HHMM" or "+HH:MM" (or "-"), whose two-byte
+//      fields are read as unsigned decimals (a "+" inside a field is taken
+//      as its sign, so "+0+30" reads); zero is UTC; an offset beyond
+//      ±93599 seconds is not an offset and falls through to step 3;
+//   3. an IANA identifier, looked up ignoring ASCII case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "datetime/result.h"
+#include "datetime/zone/time_zone.h"
+
+namespace quilm::datetime {
+
+// The zone a designation names. A failed lookup gives TimeZone::iana's
+// message ("unknown time zone identifier '...'"). Allocation-free on success.
+Result<TimeZone> parse_designation(std::string_view text);
+
+// The jtimezone data text: "UTC"; a fixed offset as sign, two-digit hours,
+// ":", two-digit minutes with hours = |s| / 3600 and minutes = |s| % 3600 / 60
+// ("+05:30", "-08:00"); an IANA zone's identifier. The undetermined zone
+// writes "Etc/Unknown" (no function makes a jtimezone of it).
+std::string format_timezone(const TimeZone& zone);
+void append_timezone(std::string& out, const TimeZone& zone);
+
+// Reads a jtimezone data text back: the designation rules above.
+inline Result<TimeZone> parse_timezone(std::string_view data) { return parse_designation(data); }
+
+}  // namespace quilm::datetime
