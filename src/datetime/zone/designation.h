@@ -4,8 +4,9 @@
 //   1. "Z" or "UTC" (exact case): the UTC zone;
 //   2. a fixed offset "+HH", "+HHMM" or "+HH:MM" (or "-"), whose two-byte
 //      fields are read as unsigned decimals (a "+" inside a field is taken
-//      as its sign, so "+0+30" reads); zero is UTC; an offset beyond
-//      ±93599 seconds is not an offset and falls through to step 3;
+//      as its sign, so "-+5:30" reads); zero is UTC; minutes above 59 or
+//      an offset beyond ±93599 seconds make it no offset, and the text
+//      falls through to step 3;
 //   3. an IANA identifier, looked up ignoring ASCII case.
 #pragma once
 
@@ -23,12 +24,16 @@ Result<TimeZone> parse_designation(std::string_view text);
 
 // The jtimezone data text: "UTC"; a fixed offset as sign, two-digit hours,
 // ":", two-digit minutes with hours = |s| / 3600 and minutes = |s| % 3600 / 60
-// ("+05:30", "-08:00"); an IANA zone's identifier. The undetermined zone
-// writes "Etc/Unknown" (no function makes a jtimezone of it).
+// ("+05:30", "-08:00"), followed by ":" and two-digit seconds only when the
+// offset has a seconds part ("+05:30:45"; text never makes such a zone, but
+// a parsed %::z offset can, and dropping its seconds would name another
+// zone); an IANA zone's identifier. The undetermined zone writes
+// "Etc/Unknown" (no function makes a jtimezone of it).
 std::string format_timezone(const TimeZone& zone);
 void append_timezone(std::string& out, const TimeZone& zone);
 
-// Reads a jtimezone data text back: the designation rules above.
-inline Result<TimeZone> parse_timezone(std::string_view data) { return parse_designation(data); }
+// Reads a jtimezone data text back: the designation rules above, plus the
+// "±HH:MM:SS" form format_timezone writes for offsets with seconds.
+Result<TimeZone> parse_timezone(std::string_view data);
 
 }  // namespace quilm::datetime

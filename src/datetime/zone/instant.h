@@ -34,8 +34,9 @@ inline constexpr int64_t kMaxInstantSeconds = (kMaxDays + 1) * kSecondsPerDay - 
 // DateTime and an offset within ±kMaxOffsetSeconds.
 Instant instant_from_civil(const DateTime& civil, int32_t offset_seconds);
 
-// The civil date-time of `t` seen with the offset, without a range check: the
-// year may be one outside -9999..=9999 at the edges (see civil_in_range).
+// The civil date-time of `t` seen with the offset, without a range check:
+// for `t` within kMinInstantSeconds..=kMaxInstantSeconds the year may be one
+// outside -9999..=9999 at the edges (civil_in_range checks).
 DateTime civil_from_instant(const Instant& t, int32_t offset_seconds);
 
 // As civil_from_instant, but fails with "out of range: parameter 'year' is

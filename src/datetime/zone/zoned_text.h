@@ -27,8 +27,9 @@ bool looks_like_zoned_literal(std::string_view text);
 // and six year digits; "T"; hours and minutes, optional seconds, optional
 // "." and 1 to 9 fraction digits), an optional offset ("Z", or a sign and
 // HH, HH:MM, HH:MM:SS, HHMM or HHMMSS), then one bracketed time-zone
-// annotation (optionally flagged critical with "!"): an IANA identifier,
-// "UTC", a numeric offset, or "Etc/Unknown" for the undetermined zone.
+// annotation (optionally flagged critical with "!"): a time-zone text as
+// parse_timezone reads it (IANA identifier, "UTC", numeric offset), or
+// "Etc/Unknown" for the undetermined zone; "Z" is refused there.
 //  - An offset must be the zone's offset for that civil time: written with
 //    whole minutes it must equal that offset rounded as format_zoned rounds
 //    it, written with seconds exactly; a civil time in a fold picks the
