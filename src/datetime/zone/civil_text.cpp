@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "datetime/zone/echo_text.h"
+
 namespace quilm::datetime {
 namespace {
 
@@ -42,7 +44,9 @@ bool read_byte(std::string_view text, size_t& pos, char c) {
 
 Failure invalid_text(std::string_view what, std::string_view text, std::string_view reason) {
   std::string m = "invalid ";
-  m.append(what).append(" '").append(text).append("': ").append(reason);
+  m.append(what).push_back(' ');
+  append_quoted(m, text);
+  m.append(": ").append(reason);
   return Failure{std::move(m)};
 }
 

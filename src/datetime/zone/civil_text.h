@@ -27,7 +27,7 @@ std::string date_time_text(const DateTime& dt);
 Result<DateTime> read_date_time(std::string_view text, std::string_view what, size_t& end);
 
 // "invalid {what} '{text}': {reason}", the shape of every syntax failure of
-// the zone readers.
+// the zone readers ({text} capped as echo_text.h says).
 Failure invalid_text(std::string_view what, std::string_view text, std::string_view reason);
 
 }  // namespace quilm::datetime

@@ -3,6 +3,7 @@
 // force at an instant and for the transitions around a civil time.
 #include "datetime/zone/time_zone.h"
 
+#include "datetime/zone/echo_text.h"
 #include "datetime/zone/zone_table.h"
 
 namespace quilm::datetime {
@@ -33,7 +34,11 @@ Result<TimeZone> TimeZone::fixed(int64_t offset_seconds) {
 
 Result<TimeZone> TimeZone::iana(std::string_view identifier) {
   const ZoneEntry* e = find_zone_entry(identifier);
-  if (!e) return Failure{"unknown time zone identifier '" + std::string(identifier) + "'"};
+  if (!e) {
+    std::string m = "unknown time zone identifier ";
+    append_quoted(m, identifier);
+    return Failure{std::move(m)};
+  }
   if (e->name == kUtcName) return utc();
   if (!zone_rules(*e)) return Failure{"time zone '" + e->name + "' could not be read from " + zoneinfo_directory()};
   return TimeZone(Kind::kIana, 0, e);

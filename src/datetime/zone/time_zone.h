@@ -55,8 +55,9 @@ class TimeZone {
   static Result<TimeZone> fixed(int64_t offset_seconds);
   // The IANA zone named `identifier`, looked up ignoring ASCII case; the zone
   // carries the database's spelling. The database's "UTC" gives the UTC zone.
-  // Fails with "unknown time zone identifier '{identifier}'" (or a message
-  // saying the zone's file could not be read).
+  // Fails with "unknown time zone identifier '{identifier}'" (a long one
+  // shortened to its first 100 bytes and "..."), or with a message
+  // saying the zone's file could not be read.
   static Result<TimeZone> iana(std::string_view identifier);
 
   Kind kind() const { return kind_; }

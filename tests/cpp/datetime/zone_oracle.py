@@ -11,8 +11,9 @@ Rows (tab-separated):
       kind: U unique, G gap (skipped), F fold (repeated); before/after are
       the offsets in force before and after the transition (PEP 495's fold=0
       and fold=1).
-Instants: a few thousand random ones from 1700 to 2300, plus one second
-before and at every transition from 1850 to 2040. Civil times: random ones
+Instants: a few thousand random ones from 1700 to 2300 and some over the
+years 1 to 9999 that Python reaches, plus one second before and at every
+transition from 1850 to 2040. Civil times: random ones over the same years
 and the wall times around every transition.
 """
 import datetime as dt
@@ -82,8 +83,11 @@ def main(out_path):
     for name in ZONES:
         zone = zoneinfo.ZoneInfo(name)
         instants = [rng.randrange(stamp(1700), stamp(2300)) for _ in range(250)]
+        instants += [rng.randrange(stamp(1, 1, 2), stamp(9999, 12, 30)) for _ in range(50)]
         civils = [dt.datetime.fromtimestamp(rng.randrange(stamp(1800), stamp(2200)), UTC).replace(tzinfo=None)
                   for _ in range(100)]
+        civils += [dt.datetime.fromtimestamp(rng.randrange(stamp(1, 1, 2), stamp(9999, 12, 30)), UTC)
+                   .replace(tzinfo=None) for _ in range(50)]
         for tr in transitions(zone, stamp(1850), stamp(2040)):
             instants += [tr - 1, tr]
             for off in {state(zone, tr - 1)[0], state(zone, tr)[0]}:

@@ -98,7 +98,11 @@ TEST(Designation, RefusesWhatNamesNoZone) {
     ASSERT_FALSE(z.ok());
     EXPECT_EQ(z.message(), "unknown time zone identifier '" + std::string(text) + "'");
   }
-  EXPECT_FALSE(parse_designation(std::string(100000, 'A')).ok());
+  // Long texts are quoted shortened, never inside a UTF-8 character.
+  EXPECT_EQ(parse_designation(std::string(100000, 'A')).message(),
+            "unknown time zone identifier '" + std::string(100, 'A') + "...'");
+  EXPECT_EQ(parse_designation(std::string(99, 'A') + "\u00e9\u00e9").message(),
+            "unknown time zone identifier '" + std::string(99, 'A') + "...'");
 }
 
 TEST(Designation, FixedZonesWithSecondsKeepThemInTheirText) {
@@ -345,8 +349,8 @@ TEST(ZonedText, RoundTripsAndRounding) {
 TEST(ZonedText, RefusesWithMessages) {
   const std::string year = "out of range: parameter 'year' is not in the required range of -9999..=9999";
   struct Case {
-    const char* text;
-    std::string message;  // a message ending in "..." is compared up to there
+    std::string text;
+    std::string message;  // "...x" looks for x in the message; "...x..." too
   } cases[] = {
       {"2026-04-02T14:30:00-05:00[America/New_York]",
        "invalid zoned date-time '2026-04-02T14:30:00-05:00[America/New_York]': offset -05:00 does not match "
@@ -382,6 +386,9 @@ TEST(ZonedText, RefusesWithMessages) {
       {"-000000-04-02T14:30:00[UTC]", "...year -000000 is not allowed"},
       {"+02026-04-02T14:30:00[UTC]", "...expected six year digits after the sign"},
       {"", "invalid zoned date-time '': expected a four-digit year"},
+      {"2026-04-02T14:30:00[UTC" + std::string(1 << 20, 'x') + "]",
+       "invalid zoned date-time '2026-04-02T14:30:00[UTC" + std::string(77, 'x') +
+           "...': unknown time zone identifier 'UTC" + std::string(97, 'x') + "...'"},
       {"2026-02-30T00:00:00+00:00[UTC]", "out of range: parameter 'day' is not in the required range of 1..=28"},
       {"2026-04-02T24:00:00+00:00[UTC]", "out of range: parameter 'hour' is not in the required range of 0..=23"},
       {"2026-04-02T23:59:60+00:00[UTC]", "out of range: parameter 'second' is not in the required range of 0..=59"},
@@ -399,7 +406,7 @@ TEST(ZonedText, RefusesWithMessages) {
       const bool prefix_only = expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0;
       if (prefix_only) expected.resize(expected.size() - 3);
       EXPECT_NE(z.message().find(expected), std::string::npos) << z.message();
-      EXPECT_EQ(z.message().rfind("invalid zoned date-time '" + std::string(c.text) + "': ", 0), 0u) << z.message();
+      EXPECT_EQ(z.message().rfind("invalid zoned date-time '" + c.text + "': ", 0), 0u) << z.message();
     } else {
       EXPECT_EQ(z.message(), expected);
     }
