@@ -1,6 +1,6 @@
-// Builds and searches the zone identifier table (see zone_table.h). The
-// table is a vector sorted by the ASCII-lower-cased name, searched by binary
-// search without allocating. The directory walk is bounded in depth and in
+// Builds and searches the zone identifier table (see zone_table.h). Entries
+// are indexed by their ASCII-lower-cased name in a hash map; a lookup folds
+// the identifier into a stack buffer, so it does not allocate. The directory walk is bounded in depth and in
 // entries so that an odd TZDIR cannot make the first lookup run away.
 #include "datetime/zone/zone_table.h"
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quilm::datetime {
@@ -122,7 +123,14 @@ void names_from_walk(const std::string& dir, std::vector<std::string>& names) {
 struct Table {
   std::string directory;
   std::vector<std::unique_ptr<ZoneEntry>> entries;  // sorted by folded name, unique when folded
+  std::vector<std::string> folded;                  // entries[i]'s name in lower case
+  std::unordered_map<std::string_view, const ZoneEntry*> by_folded;
 };
+
+std::string_view fold_into(std::string_view name, char* buffer) {
+  for (size_t i = 0; i < name.size(); ++i) buffer[i] = lower(name[i]);
+  return std::string_view(buffer, name.size());
+}
 
 Table build_table() {
   Table t;
@@ -139,6 +147,12 @@ Table build_table() {
     auto e = std::make_unique<ZoneEntry>();
     e->name = std::move(n);
     t.entries.push_back(std::move(e));
+  }
+  t.folded.reserve(t.entries.size());
+  for (const auto& e : t.entries) {
+    t.folded.emplace_back(e->name.size(), '\0');
+    fold_into(e->name, t.folded.back().data());
+    t.by_folded.emplace(t.folded.back(), e.get());
   }
   return t;
 }
@@ -161,13 +175,10 @@ std::vector<std::string> zone_names_in_directory(const std::string& dir) {
 
 const ZoneEntry* find_zone_entry(std::string_view identifier) {
   if (identifier.empty() || identifier.size() > kMaxNameLength) return nullptr;
-  const auto& entries = table().entries;
-  const auto it = std::lower_bound(entries.begin(), entries.end(), identifier,
-                                   [](const std::unique_ptr<ZoneEntry>& e, std::string_view key) {
-                                     return compare_folded(e->name, key) < 0;
-                                   });
-  if (it == entries.end() || compare_folded((*it)->name, identifier) != 0) return nullptr;
-  return it->get();
+  char buffer[kMaxNameLength];
+  const auto& index = table().by_folded;
+  const auto it = index.find(fold_into(identifier, buffer));
+  return it == index.end() ? nullptr : it->second;
 }
 
 const absl::TimeZone* zone_rules(const ZoneEntry& entry) {
