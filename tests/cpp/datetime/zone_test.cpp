@@ -485,7 +485,8 @@ TEST(ZoneTable, HonoursTzdir) {
                                  : fs::temp_directory_path() / ("quilm_tzdir_" + std::to_string(getpid()));
   if (!inherited) {
     fs::create_directories(dir / "Test");
-    fs::copy_file("/usr/share/zoneinfo/Asia/Kolkata", dir / "Test" / "Zone", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(zoneinfo_directory()) / "Asia" / "Kolkata", dir / "Test" / "Zone",
+                  fs::copy_options::overwrite_existing);
     std::ofstream(dir / "tzdata.zi") << "# version test\nZ Test/Zone 5:30 - IST\n";
     made.set(dir.c_str());
   }
