@@ -19,7 +19,7 @@ class CellIndex {
   static constexpr uint32_t kDenseCols = 1u << 14;
   static constexpr uint32_t kDenseRows = 1u << 21;
 
-  void insert(CellCoord c, uint32_t idx) {
+  void insert(OneBasedCoord c, uint32_t idx) {
     if (c.col < kDenseCols && c.row < kDenseRows) {
       if (c.col >= columns_.size()) columns_.resize(c.col + 1);
       std::vector<uint32_t>& column = columns_[c.col];
@@ -30,7 +30,7 @@ class CellIndex {
     }
   }
 
-  std::optional<uint32_t> find(CellCoord c) const {
+  std::optional<uint32_t> find(OneBasedCoord c) const {
     if (c.col < kDenseCols && c.row < kDenseRows) {
       if (c.col >= columns_.size()) return std::nullopt;
       const std::vector<uint32_t>& column = columns_[c.col];
