@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "python/entry.h"
-#include "python/internal_error.h"
+#include "python/exception_translation.h"
 #include "python/module_functions.h"
 #include "python/sheet_object.h"
 
 namespace quilm::py {
 namespace {
 
-// The module functions in their documented order. An entry point that is not
-// implemented yet is named here as a comment so its place is kept; its file
-// declares it in module_functions.h when it lands.
+// The module functions in their documented order.
 const FunctionDef* const kModuleFunctions[] = {
     &evaluate_function,
     &extract_refs_function,
