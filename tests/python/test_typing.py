@@ -69,7 +69,7 @@ def test_mypy_flags_each_misuse(tmp_path):
     prelude = ["import quilm", "sheet = quilm.Sheet()"]
     script = tmp_path / "misuse.py"
     script.write_text("\n".join(prelude + MISUSES) + "\n")
-    checked = run_mypy(tmp_path, str(script))
+    checked = run_mypy(tmp_path, script.name)
     flagged = set()
     for line in checked.stdout.splitlines():
         parts = line.split(":")
