@@ -11,7 +11,7 @@ std::string column_letters(uint32_t col) {
   return out;
 }
 
-std::string make_cell_id(CellCoord c) {
+std::string make_cell_id(OneBasedCoord c) {
   std::string id;
   append_column_letters(id, c.col);
   append_decimal(id, c.row);
@@ -34,7 +34,7 @@ IdShape id_shape(std::string_view id) {
     if (row > kMaxRowNumber) return {};
   }
   IdShape shape;
-  shape.coord = CellCoord{static_cast<uint32_t>(row), static_cast<uint32_t>(col)};
+  shape.coord = OneBasedCoord{static_cast<uint32_t>(row), static_cast<uint32_t>(col)};
   shape.canonical = row != 0 && id[digits] != '0';
   return shape;
 }

@@ -214,7 +214,7 @@ std::optional<EngineError> Engine::set_name(std::string_view name, std::string_v
   if (!definition.empty() && definition[0] == '=') {
     auto parsed = parse_formula(definition);
     if (auto* err = std::get_if<std::string>(&parsed))
-      return EngineError{EngineError::Kind::DefinitionError, {}, std::move(*err)};
+      return EngineError{EngineError::Kind::Message, {}, std::move(*err)};
   }
   names_.put(ascii_upper(name), std::string(definition));
   ++names_version_;

@@ -11,11 +11,11 @@ class EngineCells : public CellSource {
  public:
   explicit EngineCells(const Engine& e) : e_(e) {}
   Value cell(uint32_t row, uint32_t col) const override {
-    auto idx = e_.ids_.find(CellCoord{row, col});
+    auto idx = e_.ids_.find(OneBasedCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
-    auto idx = e_.ids_.find(CellCoord{row, col});
+    auto idx = e_.ids_.find(OneBasedCoord{row, col});
     if (!idx) return nullptr;
     auto it = e_.spilled_.find(*idx);
     return it == e_.spilled_.end() ? nullptr : &it->second;

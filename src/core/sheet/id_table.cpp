@@ -14,13 +14,13 @@ absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s
 
 }  // namespace
 
-uint32_t IdTable::add(CellCoord coord) {
+uint32_t IdTable::add(OneBasedCoord coord) {
   if (coord_.size() >= UINT32_MAX) throw InternalError("too many cell ids");
   coord_.push_back(coord);
   return static_cast<uint32_t>(coord_.size() - 1);
 }
 
-uint32_t IdTable::intern(CellCoord c) {
+uint32_t IdTable::intern(OneBasedCoord c) {
   if (auto found = index_.find(c)) return *found;
   uint32_t idx = add(c);
   index_.insert(c, idx);

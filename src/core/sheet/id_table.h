@@ -22,12 +22,12 @@ class IdTable {
   // The index of `id`, interned when new.
   uint32_t intern(std::string_view id);
   // The index of the canonical id at `c` (row and column at least 1).
-  uint32_t intern(CellCoord c);
+  uint32_t intern(OneBasedCoord c);
   std::optional<uint32_t> find(std::string_view id) const;
-  std::optional<uint32_t> find(CellCoord c) const { return index_.find(c); }
+  std::optional<uint32_t> find(OneBasedCoord c) const { return index_.find(c); }
 
   // Letters+digits coordinates of the id (see IdShape), (0, 0) when none.
-  CellCoord coord(uint32_t idx) const { return coord_[idx]; }
+  OneBasedCoord coord(uint32_t idx) const { return coord_[idx]; }
   std::string text(uint32_t idx) const;
   size_t size() const { return coord_.size(); }
   const CellIndex& index() const { return index_; }
@@ -36,9 +36,9 @@ class IdTable {
   void reserve(size_t more);
 
  private:
-  uint32_t add(CellCoord coord);
+  uint32_t add(OneBasedCoord coord);
 
-  std::vector<CellCoord> coord_;
+  std::vector<OneBasedCoord> coord_;
   CellIndex index_;  // canonical ids
   absl::flat_hash_map<std::string, uint32_t> odd_index_;  // every other id
   absl::flat_hash_map<uint32_t, std::string> odd_text_;

@@ -15,7 +15,7 @@ namespace quilm {
 
 namespace {
 
-RefOrigin origin_of(CellCoord c) { return RefOrigin{c.row, c.col}; }
+RefOrigin origin_of(OneBasedCoord c) { return RefOrigin{c.row, c.col}; }
 
 // Cells referenced by a tree seen from `o`, as coordinates; rectangles are
 // expanded row by row. `emit` receives each referenced coordinate.
@@ -26,12 +26,12 @@ void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, E
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
     for (uint64_t r = bounded->top; r <= bounded->bottom; ++r)
       for (uint64_t c = bounded->left; c <= bounded->right; ++c)
-        emit(CellCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
+        emit(OneBasedCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
   };
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      emit(CellCoord{e.row_at(o), e.col_at(o)});
+      emit(OneBasedCoord{e.row_at(o), e.col_at(o)});
       return;
     case ExprKind::Range:
       rect(e.row_at(o), e.col_at(o), e.row2_at(o), e.col2_at(o));
@@ -53,18 +53,23 @@ bool reads_clock(std::string_view upper_name) {
   return upper_name == "NOW" || upper_name == "TODAY" || upper_name == "UTCNOW";
 }
 
+// Spills change what later passes see (a spill can block another, and
+// withdrawing it frees cells again), so passes repeat until the spill sizes
+// settle, at most this many times.
+constexpr int kMaxPasses = 4;
+
 }  // namespace
 
 std::pair<uint32_t, uint32_t> Engine::extent() const {
   uint64_t max_row = 1, max_col = 1;
   raw_.for_each([&](uint32_t idx, const RawCell&) {
-    CellCoord c = ids_.coord(idx);
+    OneBasedCoord c = ids_.coord(idx);
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, c.row);
     max_col = std::max<uint64_t>(max_col, c.col);
   });
   pins_.for_each([&](uint32_t idx, const ArrayValue& a) {
-    CellCoord c = ids_.coord(idx);
+    OneBasedCoord c = ids_.coord(idx);
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, static_cast<uint64_t>(c.row) + a.rows() - 1);
     max_col = std::max<uint64_t>(max_col, static_cast<uint64_t>(c.col) + a.cols() - 1);
@@ -100,7 +105,7 @@ std::optional<EngineError> Engine::recalculate() {
   }
   touched_.clear();
   settled_ = false;
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
     absl::flat_hash_map<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
     if (spill_sizes_ == before) {
@@ -216,7 +221,7 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
     auto [known, fresh] = impure_templates.try_emplace(raw.ref, false);
     if (fresh) known->second = calls_impure(*tree);
     if (known->second) g.volatile_cells.push_back(idx);
-    auto emit = [&](CellCoord c) {
+    auto emit = [&](OneBasedCoord c) {
       auto found = ids_.find(c);
       if (!found) return;
       uint32_t target = *found;

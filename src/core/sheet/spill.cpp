@@ -6,7 +6,7 @@
 namespace quilm {
 
 std::optional<SpillSize> Engine::spill_record_for(uint32_t anchor, const ArrayValue& a) const {
-  CellCoord at = ids_.coord(anchor);
+  OneBasedCoord at = ids_.coord(anchor);
   if (a.is_scalar() || at.col == 0 || at.row == 0 || a.size() == 0) return std::nullopt;
   // Members past the last row or column cannot be written: blocked.
   if (static_cast<uint64_t>(at.row) + a.rows() - 1 > UINT32_MAX ||
@@ -22,16 +22,16 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
   }
   std::optional<SpillSize> record = spill_record_for(anchor, a);
   if (!record) {
-    CellCoord at = ids_.coord(anchor);
+    OneBasedCoord at = ids_.coord(anchor);
     bool overflow = at.col != 0 && at.row != 0 && a.size() != 0;
     computed_[anchor] = overflow ? Value::error(ErrorKind::Spill) : a.top_left();
     return;
   }
-  CellCoord at = ids_.coord(anchor);
+  OneBasedCoord at = ids_.coord(anchor);
   for (uint32_t r = 0; r < a.rows(); ++r) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       if (r == 0 && c == 0) continue;
-      auto member = ids_.find(CellCoord{at.row + r, at.col + c});
+      auto member = ids_.find(OneBasedCoord{at.row + r, at.col + c});
       if (!member) continue;
       bool blocked = raw_.contains(*member) || pins_.contains(*member);
       if (!blocked) {
@@ -48,7 +48,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       uint32_t member = anchor;
       if (r != 0 || c != 0) {
-        member = ids_.intern(CellCoord{at.row + r, at.col + c});
+        member = ids_.intern(OneBasedCoord{at.row + r, at.col + c});
         if (member >= computed_.size()) computed_.resize(member + 1);
       }
       computed_[member] = a.at(r, c);
