@@ -1,9 +1,14 @@
 # One adapter per engine under comparison, each driving its engine the way a
 # Python user would: build the input from a workload's cell stream, compute
-# everything, change A1 with a full recalculation, read values back. Each
-# adapter uses the fastest ordinary input path its engine offers, so that the
-# comparison is fair to the peers. Engines are imported lazily so that a
-# worker process holds only the engine it measures.
+# everything, change A1 and recalculate, read values back. Each adapter uses
+# the fastest ordinary input path its engine offers, so that the comparison
+# is fair to the peers. Engines are imported lazily so that a worker process
+# holds only the engine it measures.
+#
+# load_measured(workload, n, rss) loads once and returns the resident memory
+# the loaded sheet added: for quilm the input list is built before the first
+# reading, so only the engine counts; IronCalc builds its input call by call,
+# so its figure is the whole process's growth.
 
 import os
 import tempfile
@@ -35,9 +40,20 @@ class Quilm:
         self.sheet = self._quilm.Sheet()
         self.sheet.set_cells(cells)
 
+    def load_measured(self, workload, n, rss):
+        cells = workload.by_id(n)
+        before = rss()
+        self.sheet = self._quilm.Sheet()
+        self.sheet.set_cells(cells)
+        return rss() - before
+
     def change(self, value):
         self.sheet.set_cells([("A1", str(value))])
         return self.sheet.get_typed("D1")
+
+    def recalculate_in_full(self):
+        """From now on every change recalculates the whole sheet."""
+        self.sheet._force_full_recalculation(True)
 
     def read(self, col, row):
         return self.sheet.get_typed(f"{col}{row}")
@@ -62,6 +78,11 @@ class IronCalc:
     def version():
         from importlib.metadata import version
         return version("ironcalc")
+
+    def load_measured(self, workload, n, rss):
+        before = rss()
+        self.load(workload, n)
+        return rss() - before
 
     def load(self, workload, n):
         model = self._ironcalc.create("bench", "en", "UTC")

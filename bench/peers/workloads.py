@@ -41,6 +41,10 @@ class Chain:
         return cells
 
     @staticmethod
+    def cell_count(n):
+        return 3 * n + 1
+
+    @staticmethod
     def sample_refs(n):
         rows = sorted({1, 2, 3, n // 3, n // 2, n - 1, n})
         return [(c, r) for c in ("B", "C") for r in rows] + [RESULT_REF]
@@ -94,6 +98,10 @@ class Windows:
                 add(("B" + s, "=SUM" + window + "+MAX" + window))
         add(("D1", f"=SUM(B1:B{last_b})"))
         return cells
+
+    @staticmethod
+    def cell_count(n):
+        return n + (n - Windows.WIDTH + 1) + 1
 
     @staticmethod
     def sample_refs(n):

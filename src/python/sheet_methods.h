@@ -35,5 +35,6 @@ extern const FunctionDef complete_method;         // module_assist.cpp
 std::span<const FunctionDef> extension_methods();
 extern const FunctionDef list_functions_method;   // function_record_dict.cpp
 extern const FunctionDef signature_help_method;   // module_assist.cpp
+extern const FunctionDef force_full_recalculation_method;  // sheet_test_switch.cpp (private)
 
 }  // namespace quilm::py

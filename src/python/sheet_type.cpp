@@ -44,6 +44,7 @@ const FunctionDef* const kSheetMethods[] = {
     kExtensionMethodsHere,
     &list_functions_method,
     &signature_help_method,
+    &force_full_recalculation_method,
 };
 
 constexpr const char* kSheetDoc =
