@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp clean soak
 
 setup:
 	@tools/setup.sh
@@ -43,6 +43,11 @@ test-wheel: wheel
 	QUILM_WHEEL="$$(ls dist/quilm-*.whl)" $(PY) -m pytest -q -p no:cacheprovider tests/wheel
 
 test: test-cpp test-asan test-python test-wheel
+
+# The differential state machine of incremental against full recalculation,
+# with many more and longer sequences than `make test` runs.
+soak: install
+	cd tests/python && QUILM_SOAK=1 ../../$(PY) -m pytest -q -p no:cacheprovider test_incremental_identity.py
 
 demo: install
 	$(PY) examples/demo.py

@@ -85,6 +85,10 @@ void Engine::delete_cell(uint32_t idx) {
     drop_content(*existing);
     raw_.erase(idx);
     structure_changed();
+  } else if (!computed_[idx].is_empty()) {
+    // A pinned anchor or a spill member without text of its own: the full
+    // recalculation places its value again, which only it can be trusted to.
+    structure_changed();
   }
   computed_[idx] = Value();
 }

@@ -158,3 +158,92 @@ TEST(Engine, Pins) {
   EXPECT_EQ(get(e, "E1"), "#SPILL!");
   EXPECT_EQ(get(e, "E2"), "p");
 }
+
+namespace {
+
+// A custom function that counts its calls; pure or not as asked.
+class CountingFunction : public CustomFunction {
+ public:
+  CountingFunction(std::string name, bool pure) : name_(std::move(name)), pure_(pure) {}
+  std::string name() const override { return name_; }
+  CallAnswer call(std::vector<Value> args) const override {
+    ++calls;
+    return Value::number(args.empty() || !args[0].is_number() ? 0 : args[0].as_number());
+  }
+  bool pure() const override { return pure_; }
+  mutable int calls = 0;
+
+ private:
+  std::string name_;
+  bool pure_;
+};
+
+}  // namespace
+
+TEST(Engine, FormulasOfOneShapeComputeFromTheirOwnCells) {
+  Engine e;
+  Changes cells;
+  for (int r = 1; r <= 5; ++r) {
+    std::string n = std::to_string(r);
+    cells.emplace_back("A" + n, n);
+    cells.emplace_back("B" + n, "=A" + n + "*10+$A$1");
+    cells.emplace_back("C" + n, "=SUM($A$1:A" + n + ")");
+  }
+  e.set_name("FIRST", "=A1");
+  cells.emplace_back("D1", "=FIRST+A2");
+  cells.emplace_back("D2", "=FIRST+A3");  // same shape: the name's A1 stays A1
+  e.set_cells(cells);
+  EXPECT_EQ(get(e, "B3"), "31");
+  EXPECT_EQ(get(e, "C5"), "15");
+  EXPECT_EQ(get(e, "D1"), "3");
+  EXPECT_EQ(get(e, "D2"), "4");
+  e.set_name("FIRST", "=A5");
+  EXPECT_EQ(get(e, "D2"), "8");
+}
+
+TEST(Engine, ValueEditsReachEveryDependentAndOnlyThem) {
+  Engine e;
+  auto pure = std::make_shared<CountingFunction>("PURE", true);
+  auto impure = std::make_shared<CountingFunction>("IMPURE", false);
+  auto clock = std::make_shared<CountingFunction>("NOW", true);  // volatile by name
+  e.registry().register_function(pure);
+  e.registry().register_function(impure);
+  e.registry().register_function(clock);
+  e.set_cells({{"A1", "1"}, {"A2", "2"}, {"B1", "=A1*2"}, {"B2", "=PURE(A2)"}, {"B3", "=IMPURE(1)"},
+               {"B4", "=NOW()+B1"}, {"C1", "=SUM(B1:B4)"}, {"D1", "=SEQUENCE(2,1,A1)"}, {"E1", "=D2"}});
+  EXPECT_EQ(get(e, "C1"), "7");
+  EXPECT_EQ(get(e, "E1"), "2");
+  pure->calls = impure->calls = clock->calls = 0;
+  e.set_cells({{"A1", "5"}});  // B1, B4, C1, D1 and its member, E1; B2 is untouched
+  EXPECT_EQ(get(e, "B1"), "10");
+  EXPECT_EQ(get(e, "C1"), "23");
+  EXPECT_EQ(get(e, "D2"), "6");
+  EXPECT_EQ(get(e, "E1"), "6");
+  EXPECT_EQ(pure->calls, 0);
+  EXPECT_EQ(impure->calls, 1);
+  EXPECT_EQ(clock->calls, 1);
+  e.set_cells({{"A2", "7"}});
+  EXPECT_EQ(get(e, "B2"), "7");
+  EXPECT_EQ(pure->calls, 1);
+}
+
+TEST(Engine, EditsThatMoveSpillsRunInFull) {
+  Engine e;
+  e.set_cells({{"A1", "2"}, {"B1", "=SEQUENCE(A1)"}, {"C1", "=SEQUENCE(4)"}, {"D3", "=B3"}, {"C4", "x"}});
+  EXPECT_EQ(get(e, "B2"), "2");
+  EXPECT_EQ(get(e, "D3"), "");
+  e.set_cells({{"A1", "3"}});  // B1's area grows over B3, which D3 reads
+  EXPECT_EQ(get(e, "D3"), "3");
+  EXPECT_EQ(e.spill_at("B1")->rows, 3u);
+  e.set_cells({{"A1", "1"}});  // the area goes: its members are withdrawn
+  EXPECT_FALSE(e.spill_at("B1"));
+  EXPECT_EQ(get(e, "B2"), "");
+  EXPECT_EQ(get(e, "D3"), "");
+  EXPECT_EQ(get(e, "C1"), "#SPILL!");
+  e.set_cells({{"C4", "y"}});  // a blocker's text changes, the block stays
+  EXPECT_EQ(get(e, "C1"), "#SPILL!");
+  EXPECT_EQ(get(e, "C2"), "");
+  e.pin_value("F1", {{"p"}, {"q"}});
+  e.set_cells({{"F2", ""}});  // deleting a member brings it back from its pin
+  EXPECT_EQ(get(e, "F2"), "q");
+}
