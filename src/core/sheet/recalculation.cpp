@@ -88,21 +88,20 @@ const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
 
 namespace {
 
-// Cells referenced by a tree, in tree order, as coordinates; rectangles are
-// expanded row by row. `emit` receives each referenced coordinate.
+// Interned cells referenced by a tree: emit(idx) for each single reference
+// and for every indexed cell inside each range (in no particular order:
+// only the set of a formula's precedents matters for the ordering).
 template <class Emit>
-void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
+void walk_refs(const Expr& e, const CellIndex& index, uint32_t max_row, uint32_t max_col, Emit& emit) {
   auto rect = [&](uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) {
     std::optional<CellRect> bounded = bounded_rect(r1, c1, r2, c2);
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
-    for (uint64_t r = bounded->top; r <= bounded->bottom; ++r)
-      for (uint64_t c = bounded->left; c <= bounded->right; ++c)
-        emit(CellCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
+    index.for_each_in(*bounded, [&](CellCoord, uint32_t idx) { emit(idx); });
   };
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      emit(CellCoord{e.row, e.col});
+      if (auto idx = index.find(CellCoord{e.row, e.col})) emit(*idx);
       return;
     case ExprKind::Range:
       rect(e.row, e.col, e.row2, e.col2);
@@ -114,7 +113,7 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
       rect(e.row, 1, e.row2, max_col);
       return;
     default:
-      for (const Expr& child : e.kids()) walk_refs(child, max_row, max_col, emit);
+      for (const Expr& child : e.kids()) walk_refs(child, index, max_row, max_col, emit);
   }
 }
 
@@ -225,17 +224,14 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
     entry.tree = tree;
     entry.error = error;
     if (!tree || pins_.contains(idx)) return;
-    auto emit = [&](CellCoord c) {
-      auto found = coord_index_.find(c);
-      if (!found) return;
-      uint32_t target = *found;
+    auto emit = [&](uint32_t target) {
       if (auto owner = g.owners.find(target); owner != g.owners.end()) target = owner->second;
       int32_t n = node_of[target];
       if (n < 0) return;
       edges.emplace_back(static_cast<uint32_t>(n), self);
       ++in_degree[self];
     };
-    walk_refs(*tree, g.max_row, g.max_col, emit);
+    walk_refs(*tree, coord_index_, g.max_row, g.max_col, emit);
   });
 
   // Dependents lists in recording order (counting sort by precedent).
