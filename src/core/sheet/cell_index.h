@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/sheet/cell_id.h"
 #include "core/sheet/index_tile.h"
 #include "core/values/cell_rect.h"
@@ -80,7 +80,7 @@ class CellIndex {
     return (c.row & (IndexTile::kRows - 1)) * IndexTile::kCols + (c.col & (IndexTile::kCols - 1));
   }
 
-  absl::flat_hash_map<uint64_t, IndexTile> tiles_;
+  FlatMap<uint64_t, IndexTile> tiles_;
 };
 
 }  // namespace quilm

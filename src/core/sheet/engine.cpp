@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "absl/strings/string_view.h"
+#include "base/room_for_one.h"
 #include "core/values/coercions.h"
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
@@ -12,25 +12,25 @@
 
 namespace quilm {
 
-namespace {
-
-// The packaged abseil may predate std::string_view as its string_view.
-absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s.size()); }
-
-}  // namespace
-
 Engine::Engine() = default;
 Engine::~Engine() = default;
 
 uint32_t Engine::intern(std::string_view id) {
-  auto it = id_index_.find(key(id));
+  auto it = id_index_.find(id);
   if (it != id_index_.end()) return it->second;
   uint32_t idx = static_cast<uint32_t>(ids_.size());
-  ids_.emplace_back(id);
-  id_index_.emplace(ids_.back(), idx);
   auto lenient = parse_letters_digits(id);
-  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
+  // Whatever may allocate comes first; the appends at the end cannot fail,
+  // so an id is interned in every store or in none.
+  std::string text(id), index_key(id);
+  room_for_one(ids_);
+  room_for_one(lenient_coord_);
+  room_for_one(computed_);
+  id_index_.reserve(id_index_.size() + 1);
   if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
+  ids_.push_back(std::move(text));
+  id_index_.emplace(std::move(index_key), idx);
+  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
   computed_.emplace_back();
   return idx;
 }
@@ -48,16 +48,19 @@ void Engine::reserve_for(size_t more) {
 }
 
 std::optional<uint32_t> Engine::lookup(std::string_view id) const {
-  auto it = id_index_.find(key(id));
+  auto it = id_index_.find(id);
   if (it == id_index_.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
 
-void Engine::set_computed(uint32_t idx, Value v) { computed_[idx] = std::move(v); }
+void Engine::set_computed(uint32_t idx, Value v) {
+  if (in_transaction_ && idx < id_mark_) record_computed(idx);
+  computed_[idx] = std::move(v);
+}
 
-void Engine::clear_computed(uint32_t idx) { computed_[idx] = Value(); }
+void Engine::clear_computed(uint32_t idx) { set_computed(idx, Value()); }
 
 void Engine::write_raw(uint32_t idx, std::string&& text) {
   bool formula = !text.empty() && text[0] == '=';
@@ -65,7 +68,7 @@ void Engine::write_raw(uint32_t idx, std::string&& text) {
     if (existing->text == text) return;  // keep the parsed tree
     bool was_formula = !existing->text.empty() && existing->text[0] == '=';
     if (formula || was_formula) structure_changed();
-    *existing = make_raw(std::move(text));
+    raw_.put(idx, make_raw(std::move(text)));
     return;
   }
   structure_changed();
@@ -82,33 +85,37 @@ void Engine::erase_typed(uint32_t idx) {
 }
 
 std::optional<EngineError> Engine::set_cells(std::vector<std::pair<std::string, std::string>> changes) {
-  reserve_for(changes.size());
-  for (auto& [id, text] : changes) {
-    uint32_t idx = intern(id);
-    if (!typed_.empty()) erase_typed(idx);
-    if (text.empty()) delete_cell(idx);
-    else write_raw(idx, std::move(text));
-  }
-  changes = {};  // free the batch before recalculating
-  return recalculate();
+  return transaction([&] {
+    reserve_for(changes.size());
+    for (auto& [id, text] : changes) {
+      uint32_t idx = intern(id);
+      if (!typed_.empty()) erase_typed(idx);
+      if (text.empty()) delete_cell(idx);
+      else write_raw(idx, std::move(text));
+    }
+    changes = {};  // free the batch before recalculating
+    return recalculate();
+  });
 }
 
 std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes) {
-  reserve_for(changes.size());
-  for (auto& [id, input] : changes) {
-    uint32_t idx = intern(id);
-    if (auto* text = std::get_if<std::string>(&input)) {
-      erase_typed(idx);
-      if (text->empty()) delete_cell(idx);
-      else write_raw(idx, std::move(*text));
-    } else {
-      Value& v = std::get<Value>(input);
-      write_raw(idx, text_view(v, &registry_.current()));
-      if (!typed_.contains(idx)) structure_changed();
-      typed_.put(idx, std::move(v));
+  return transaction([&] {
+    reserve_for(changes.size());
+    for (auto& [id, input] : changes) {
+      uint32_t idx = intern(id);
+      if (auto* text = std::get_if<std::string>(&input)) {
+        erase_typed(idx);
+        if (text->empty()) delete_cell(idx);
+        else write_raw(idx, std::move(*text));
+      } else {
+        Value& v = std::get<Value>(input);
+        write_raw(idx, text_view(v, &registry_.current()));
+        if (!typed_.contains(idx)) structure_changed();
+        typed_.put(idx, std::move(v));
+      }
     }
-  }
-  return recalculate();
+    return recalculate();
+  });
 }
 
 Value Engine::get(std::string_view id) const {
@@ -160,10 +167,12 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
   elements.reserve(rows.size() * rows[0].size());
   for (const auto& row : rows)
     for (const auto& text : row) elements.push_back(Value::string(text));
-  structure_changed();
-  pins_.put(intern(id), ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
-                                   std::move(elements)));
-  recalculate();
+  ArrayValue pin(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()), std::move(elements));
+  transaction([&] {
+    structure_changed();
+    pins_.put(intern(id), std::move(pin));
+    return recalculate();  // a cycle is not this operation's error
+  });
   return std::nullopt;
 }
 
@@ -174,14 +183,19 @@ std::optional<EngineError> Engine::set_name(std::string_view name, std::string_v
     if (auto* err = std::get_if<std::string>(&parsed))
       return EngineError{EngineError::Kind::DefinitionError, {}, std::move(*err)};
   }
-  names_.put(ascii_upper(name), std::string(definition));
-  ++names_version_;
-  return recalculate();
+  return transaction([&] {
+    names_.put(ascii_upper(name), std::string(definition));
+    ++names_version_;
+    return recalculate();
+  });
 }
 
 std::optional<EngineError> Engine::remove_name(std::string_view name) {
-  if (names_.erase(ascii_upper(name))) ++names_version_;
-  return recalculate();
+  std::string upper = ascii_upper(name);
+  return transaction([&] {
+    if (names_.erase(upper)) ++names_version_;
+    return recalculate();
+  });
 }
 
 std::optional<std::string> Engine::get_name(std::string_view name) const {
@@ -192,9 +206,12 @@ std::optional<std::string> Engine::get_name(std::string_view name) const {
 
 void Engine::unpin_value(std::string_view id) {
   auto idx = lookup(id);
-  if (!idx || !pins_.erase(*idx)) return;
-  structure_changed();
-  recalculate();
+  if (!idx || !pins_.contains(*idx)) return;
+  transaction([&] {
+    pins_.erase(*idx);
+    structure_changed();
+    return recalculate();  // a cycle is not this operation's error
+  });
 }
 
 }  // namespace quilm

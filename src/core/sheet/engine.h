@@ -5,6 +5,10 @@
 // Cell ids are interned once into dense indexes; every per-cell store is
 // keyed by index, and canonical A1 ids also get a coordinate entry, so that
 // range reads and dependency edges work on numbers, never on id strings.
+//
+// Every content change is a transaction (transaction.cpp): when it throws,
+// std::bad_alloc above all, the stores are put back as they were before the
+// call, so a failed change leaves nothing half applied.
 #pragma once
 
 #include <memory>
@@ -15,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/values/array_value.h"
 #include "core/sheet/cell_id.h"
 #include "core/sheet/cell_index.h"
@@ -76,9 +80,6 @@ class Engine {
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
 
-  // Runs the recalculation; nothing or a Cycle error.
-  std::optional<EngineError> recalculate();
-
  private:
   friend class EngineCells;
   // Parse and name-expansion cache of a formula cell, dropped with its text.
@@ -115,12 +116,39 @@ class Engine {
   struct Graph {
     uint64_t structure_version = 0;
     uint64_t names_version = 0;
-    absl::flat_hash_map<uint32_t, uint32_t> owners;  // previous spill owners it was built with
+    FlatMap<uint32_t, uint32_t> owners;  // previous spill owners it was built with
     uint32_t max_row = 1, max_col = 1;
     std::vector<uint32_t> nodes;         // cell index per node
     std::vector<FormulaEntry> formula;   // per node
     std::vector<uint32_t> order;         // node numbers in evaluation order
   };
+
+  // Runs `change`, which edits the stores and recalculates, as one
+  // transaction: if it throws, every store is put back as it was and the
+  // exception goes on.
+  template <class Change>
+  auto transaction(Change&& change) -> decltype(change()) {
+    begin();
+    try {
+      auto result = change();
+      commit();
+      return result;
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+  void begin();
+  void commit() noexcept;
+  void rollback() noexcept;
+  // Keeps the value a transaction is about to overwrite.
+  void record_computed(uint32_t idx);
+  // Empties the spill records at the start of a pass and returns the owners
+  // they held; the first pass of a transaction keeps the records for rollback.
+  FlatMap<uint32_t, uint32_t> retire_spill_records();
+
+  // Runs the recalculation; nothing or a Cycle error.
+  std::optional<EngineError> recalculate();
 
   uint32_t intern(std::string_view id);
   // Makes room for `more` new ids and raw cells at once, so a large batch
@@ -138,7 +166,7 @@ class Engine {
   std::optional<EngineError> run_pass();
   // Builds the order for this pass into graph_; a Cycle error when some
   // nodes cannot be ordered.
-  std::optional<EngineError> build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners);
+  std::optional<EngineError> build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners);
   void structure_changed() { ++structure_version_; }
   std::pair<uint32_t, uint32_t> extent() const;
   void collect_refs(const Expr& e, std::vector<CellCoord>& rects, std::vector<uint32_t>& out_ids,
@@ -150,7 +178,7 @@ class Engine {
 
   // Interned ids.
   std::vector<std::string> ids_;
-  absl::flat_hash_map<std::string, uint32_t> id_index_;
+  FlatMap<std::string, uint32_t> id_index_;
   CellIndex coord_index_;
   std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
 
@@ -159,15 +187,28 @@ class Engine {
   DenseOrderedMap<Value> typed_;
   std::vector<Value> computed_;  // per interned id; Empty when the cell has no value
   DenseOrderedMap<ArrayValue> pins_;
-  absl::flat_hash_map<uint32_t, SpillSize> spill_sizes_;
-  absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;
-  absl::flat_hash_map<uint32_t, ArrayValue> spilled_;
+  FlatMap<uint32_t, SpillSize> spill_sizes_;
+  FlatMap<uint32_t, uint32_t> spill_owners_;
+  FlatMap<uint32_t, ArrayValue> spilled_;
   Registry registry_;
   OrderedMap<std::string, std::string> names_;
   uint64_t names_version_ = 1;
   uint64_t structure_version_ = 1;
   Graph graph_;
   bool graph_valid_ = false;
+
+  // The running transaction: ids from id_mark_ on are new, the values it
+  // overwrote, and the spill records from before it.
+  struct SpillRecords {
+    FlatMap<uint32_t, SpillSize> sizes;
+    FlatMap<uint32_t, uint32_t> owners;
+    FlatMap<uint32_t, ArrayValue> arrays;
+  };
+  bool in_transaction_ = false;
+  uint32_t id_mark_ = 0;
+  std::vector<std::pair<uint32_t, Value>> computed_undo_;
+  bool spills_saved_ = false;
+  SpillRecords saved_spills_;
 };
 
 }  // namespace quilm

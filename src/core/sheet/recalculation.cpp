@@ -52,14 +52,17 @@ std::pair<uint32_t, uint32_t> Engine::extent() const {
 
 void Engine::build_formula(RawCell& raw) {
   if (raw.formula) return;
-  raw.formula = std::make_unique<FormulaCache>();
+  // Built aside and stored whole, so that running out of memory halfway
+  // leaves no cache that looks complete.
+  auto cache = std::make_unique<FormulaCache>();
   auto parsed = parse_formula(raw.text);
   if (auto* err = std::get_if<std::string>(&parsed)) {
-    raw.formula->parse_error = std::move(*err);
+    cache->parse_error = std::move(*err);
   } else {
-    raw.formula->tree = std::move(std::get<ExprPtr>(parsed));
-    raw.formula->has_names = contains_names(raw.formula->tree->root());
+    cache->tree = std::move(std::get<ExprPtr>(parsed));
+    cache->has_names = contains_names(cache->tree->root());
   }
+  raw.formula = std::move(cache);
 }
 
 const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
@@ -72,12 +75,16 @@ const Expr* Engine::formula_tree(RawCell& raw, const std::string*& error) {
   }
   if (!f.has_names) return &f.tree->root();
   if (f.expanded_version != names_version_) {
-    f.expanded_version = names_version_;
-    f.expanded.reset();
-    f.expand_error.clear();
     auto result = expand_names(f.tree->root(), names_);
-    if (auto* err = std::get_if<std::string>(&result)) f.expand_error = std::move(*err);
-    else f.expanded = std::move(std::get<ExprPtr>(result));
+    // Nothing below allocates: the cache changes whole or not at all.
+    if (auto* err = std::get_if<std::string>(&result)) {
+      f.expanded.reset();
+      f.expand_error = std::move(*err);
+    } else {
+      f.expanded = std::move(std::get<ExprPtr>(result));
+      f.expand_error.clear();
+    }
+    f.expanded_version = names_version_;
   }
   if (!f.expanded) {
     error = &f.expand_error;
@@ -121,7 +128,7 @@ void walk_refs(const Expr& e, const CellIndex& index, uint32_t max_row, uint32_t
 
 std::optional<EngineError> Engine::recalculate() {
   for (int pass = 0; pass < 4; ++pass) {
-    absl::flat_hash_map<uint32_t, SpillSize> before = spill_sizes_;
+    FlatMap<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
     if (spill_sizes_ == before) break;
   }
@@ -132,10 +139,7 @@ std::optional<EngineError> Engine::run_pass() {
   // Withdraw the previous spill results.
   for (const auto& [cell, anchor] : spill_owners_)
     if (!raw_.contains(cell)) clear_computed(cell);
-  spill_sizes_.clear();
-  spilled_.clear();
-  absl::flat_hash_map<uint32_t, uint32_t> previous_owners = std::move(spill_owners_);
-  spill_owners_.clear();
+  FlatMap<uint32_t, uint32_t> previous_owners = retire_spill_records();
 
   bool reusable = graph_valid_ && graph_.structure_version == structure_version_ &&
                   graph_.names_version == names_version_ && graph_.owners == previous_owners;
@@ -192,7 +196,7 @@ std::optional<EngineError> Engine::run_pass() {
   return std::nullopt;
 }
 
-std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners) {
+std::optional<EngineError> Engine::build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners) {
   Graph& g = graph_;
   g.structure_version = structure_version_;
   g.names_version = names_version_;

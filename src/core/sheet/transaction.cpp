@@ -1,0 +1,97 @@
+// Content changes as transactions. A change edits the input stores and then
+// recalculates, and memory can run out anywhere in between; rather than
+// copying the sheet first, each store records what the change overwrites:
+//   - ids interned since begin() are dropped again (the id mark);
+//   - the ordered stores (raw, typed, pins, names) keep the entries they
+//     replaced or erased (ordered_map.h);
+//   - computed values of cells that existed before are kept as they are
+//     overwritten;
+//   - the first pass keeps the spill records it retires.
+// So a change costs records only for what it touches, and rollback only
+// moves values back, which cannot fail. Caches are not restored: the graph
+// is rebuilt and the version counters move on, so no parse or name
+// expansion made for the failed change is taken for a current one.
+#include "base/room_for_one.h"
+#include "core/sheet/engine.h"
+
+namespace quilm {
+
+void Engine::begin() {
+  in_transaction_ = true;
+  id_mark_ = static_cast<uint32_t>(ids_.size());
+  raw_.begin();
+  typed_.begin();
+  pins_.begin();
+  names_.begin();
+}
+
+void Engine::commit() noexcept {
+  raw_.commit();
+  typed_.commit();
+  pins_.commit();
+  names_.commit();
+  std::vector<std::pair<uint32_t, Value>>().swap(computed_undo_);
+  saved_spills_ = SpillRecords{};
+  spills_saved_ = false;
+  in_transaction_ = false;
+}
+
+void Engine::rollback() noexcept {
+  for (auto it = computed_undo_.rbegin(); it != computed_undo_.rend(); ++it)
+    computed_[it->first] = std::move(it->second);
+  std::vector<std::pair<uint32_t, Value>>().swap(computed_undo_);
+
+  // Forget the ids interned since begin(), newest first.
+  for (uint32_t idx = static_cast<uint32_t>(ids_.size()); idx-- > id_mark_;) {
+    auto it = id_index_.find(ids_[idx]);
+    if (it != id_index_.end() && it->second == idx) id_index_.erase(it);
+    coord_index_.erase(lenient_coord_[idx], idx);
+  }
+  ids_.resize(id_mark_);
+  lenient_coord_.resize(id_mark_);
+  computed_.resize(id_mark_);
+
+  raw_.rollback();
+  typed_.rollback();
+  pins_.rollback();
+  names_.rollback();
+
+  if (spills_saved_) {
+    spill_sizes_ = std::move(saved_spills_.sizes);
+    spill_owners_ = std::move(saved_spills_.owners);
+    spilled_ = std::move(saved_spills_.arrays);
+    saved_spills_ = SpillRecords{};
+    spills_saved_ = false;
+  }
+
+  graph_valid_ = false;
+  structure_changed();
+  ++names_version_;
+  in_transaction_ = false;
+}
+
+void Engine::record_computed(uint32_t idx) {
+  room_for_one(computed_undo_);
+  computed_undo_.emplace_back(idx, std::move(computed_[idx]));
+}
+
+FlatMap<uint32_t, uint32_t> Engine::retire_spill_records() {
+  if (in_transaction_ && !spills_saved_) {
+    FlatMap<uint32_t, uint32_t> owners = spill_owners_;
+    saved_spills_.sizes = std::move(spill_sizes_);
+    saved_spills_.owners = std::move(spill_owners_);
+    saved_spills_.arrays = std::move(spilled_);
+    spills_saved_ = true;
+    spill_sizes_.clear();
+    spill_owners_.clear();
+    spilled_.clear();
+    return owners;
+  }
+  spill_sizes_.clear();
+  spilled_.clear();
+  FlatMap<uint32_t, uint32_t> owners = std::move(spill_owners_);
+  spill_owners_.clear();
+  return owners;
+}
+
+}  // namespace quilm
