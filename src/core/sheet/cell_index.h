@@ -1,52 +1,86 @@
-// Coordinates to interned cell indexes. Range reads and dependency edges look
-// up every cell of a rectangle, so the common layout (columns up to a few
-// thousand, rows up to a million) is served from dense per-column arrays;
-// anything beyond falls back to a hash map, so a lone "A4294967295" costs no
-// memory.
+// Coordinates to interned cell indexes, with memory that follows the cells
+// present wherever they are: the sheet is cut into 64x4 tiles, a hash map
+// holds the tiles that have cells, and each tile is a short list or a dense
+// block depending on how full it is (index_tile.h). A lone cell at row
+// 4294967295 costs one map slot, a filled column about 16 bytes a cell.
+//
+// Range reads and dependency edges visit rectangles; for_each_in walks the
+// tiles a rectangle overlaps, or the present tiles when those are fewer, so
+// its cost follows the cells present rather than the rectangle's area.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/sheet/cell_id.h"
+#include "core/sheet/index_tile.h"
+#include "core/values/cell_rect.h"
 
 namespace quilm {
 
 class CellIndex {
  public:
-  static constexpr uint32_t kDenseCols = 1u << 14;
-  static constexpr uint32_t kDenseRows = 1u << 21;
-
-  // Maps `c` to `idx`, replacing an earlier index of `c` in either store.
-  void insert(OneBasedCoord c, uint32_t idx) {
-    if (c.col < kDenseCols && c.row < kDenseRows) {
-      if (c.col >= columns_.size()) columns_.resize(c.col + 1);
-      std::vector<uint32_t>& column = columns_[c.col];
-      if (c.row >= column.size()) column.resize(std::max<size_t>(c.row + 1, column.size() * 2), kNone);
-      column[c.row] = idx;
-    } else {
-      sparse_.insert_or_assign(pack(c), idx);
-    }
-  }
+  // Maps `c` to `idx`; on std::bad_alloc the index is unchanged.
+  void insert(OneBasedCoord c, uint32_t idx);
+  // Removes `c` if it maps to `idx`; never allocates.
+  void erase(OneBasedCoord c, uint32_t idx) noexcept;
 
   std::optional<uint32_t> find(OneBasedCoord c) const {
-    if (c.col < kDenseCols && c.row < kDenseRows) {
-      if (c.col >= columns_.size()) return std::nullopt;
-      const std::vector<uint32_t>& column = columns_[c.col];
-      if (c.row >= column.size() || column[c.row] == kNone) return std::nullopt;
-      return column[c.row];
-    }
-    auto it = sparse_.find(pack(c));
-    if (it == sparse_.end()) return std::nullopt;
-    return it->second;
+    auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
+    if (it == tiles_.end()) return std::nullopt;
+    uint32_t idx = it->second.find(offset(c));
+    if (idx == IndexTile::kNone) return std::nullopt;
+    return idx;
   }
 
+  // Visits every indexed cell inside `r`: fn(OneBasedCoord, uint32_t idx), in
+  // no particular order.
+  template <class Fn>
+  void for_each_in(const CellRect& r, Fn&& fn) const {
+    const uint32_t tr1 = r.top >> IndexTile::kRowBits, tr2 = r.bottom >> IndexTile::kRowBits;
+    const uint32_t tc1 = r.left >> IndexTile::kColBits, tc2 = r.right >> IndexTile::kColBits;
+    auto visit = [&](uint32_t tr, uint32_t tc, const IndexTile& tile) {
+      const uint64_t row0 = static_cast<uint64_t>(tr) << IndexTile::kRowBits;
+      const uint64_t col0 = static_cast<uint64_t>(tc) << IndexTile::kColBits;
+      auto clip = [](uint64_t lo, uint64_t hi, uint64_t base, uint32_t size, uint32_t& a, uint32_t& b) {
+        a = static_cast<uint32_t>(lo > base ? lo - base : 0);
+        b = static_cast<uint32_t>(hi < base + size - 1 ? hi - base : size - 1);
+      };
+      uint32_t r1, r2, c1, c2;
+      clip(r.top, r.bottom, row0, IndexTile::kRows, r1, r2);
+      clip(r.left, r.right, col0, IndexTile::kCols, c1, c2);
+      tile.for_each_in(r1, c1, r2, c2, [&](uint32_t dr, uint32_t dc, uint32_t idx) {
+        fn(OneBasedCoord{static_cast<uint32_t>(row0 + dr), static_cast<uint32_t>(col0 + dc)}, idx);
+      });
+    };
+    const uint64_t overlapped = (static_cast<uint64_t>(tr2) - tr1 + 1) * (static_cast<uint64_t>(tc2) - tc1 + 1);
+    if (overlapped > tiles_.size()) {
+      for (const auto& [key, tile] : tiles_) {
+        uint32_t tr = static_cast<uint32_t>(key >> 32), tc = static_cast<uint32_t>(key);
+        if (tr >= tr1 && tr <= tr2 && tc >= tc1 && tc <= tc2) visit(tr, tc, tile);
+      }
+      return;
+    }
+    for (uint64_t tr = tr1; tr <= tr2; ++tr)
+      for (uint64_t tc = tc1; tc <= tc2; ++tc) {
+        auto it = tiles_.find(tile_key(static_cast<uint32_t>(tr), static_cast<uint32_t>(tc)));
+        if (it != tiles_.end()) visit(static_cast<uint32_t>(tr), static_cast<uint32_t>(tc), it->second);
+      }
+  }
+
+  // Bytes the index holds: the map's slots and the tiles' blocks.
+  size_t bytes() const;
+
  private:
-  static constexpr uint32_t kNone = UINT32_MAX;
-  std::vector<std::vector<uint32_t>> columns_;
-  absl::flat_hash_map<uint64_t, uint32_t> sparse_;
+  static uint64_t tile_key(uint32_t tile_row, uint32_t tile_col) {
+    return (static_cast<uint64_t>(tile_row) << 32) | tile_col;
+  }
+  static uint32_t offset(OneBasedCoord c) {
+    return (c.row & (IndexTile::kRows - 1)) * IndexTile::kCols + (c.col & (IndexTile::kCols - 1));
+  }
+
+  FlatMap<uint64_t, IndexTile> tiles_;
 };
 
 }  // namespace quilm

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/room_for_one.h"
+
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
 #include "core/values/coercions.h"
@@ -14,8 +16,18 @@ namespace quilm {
 Engine::Engine() = default;
 Engine::~Engine() = default;
 
+// computed_ gets its room first, so that an id is interned in every store or
+// in none.
 uint32_t Engine::intern(std::string_view id) {
+  room_for_one(computed_);
   uint32_t idx = ids_.intern(id);
+  if (idx >= computed_.size()) computed_.resize(idx + 1);
+  return idx;
+}
+
+uint32_t Engine::intern(OneBasedCoord c) {
+  room_for_one(computed_);
+  uint32_t idx = ids_.intern(c);
   if (idx >= computed_.size()) computed_.resize(idx + 1);
   return idx;
 }
@@ -61,7 +73,7 @@ void Engine::write_raw(uint32_t idx, std::string_view text) {
     touched(idx);
   }
   drop_content(*existing);
-  *existing = cell;
+  raw_.put(idx, cell);
 }
 
 void Engine::write_typed(uint32_t idx, Value v) {
@@ -73,7 +85,7 @@ void Engine::write_typed(uint32_t idx, Value v) {
     if (existing->content == Content::Formula) structure_changed();
     else touched(idx);
     drop_content(*existing);
-    *existing = RawCell{0, Content::Typed, false};
+    raw_.put(idx, RawCell{0, Content::Typed, false});
   } else {
     touched(idx);
   }
@@ -90,7 +102,7 @@ void Engine::delete_cell(uint32_t idx) {
     // recalculation places its value again, which only it can be trusted to.
     structure_changed();
   }
-  computed_[idx] = Value();
+  set_computed(idx, Value());
 }
 
 // The raw entry keeps its place in the store: the new text that follows
@@ -109,19 +121,19 @@ void Engine::compact_texts() {
 }
 
 std::optional<EngineError> Engine::set_cells(std::span<const CellText> changes) {
-  reserve_for(changes.size());
-  size_t text_bytes = 0;
-  for (const auto& [id, text] : changes) text_bytes += text.size() + 1;
-  texts_.reserve(texts_.size() + text_bytes);
-  for (const auto& [id, text] : changes) {
-    uint32_t idx = intern(id);
-    if (!typed_.empty()) erase_typed(idx);
-    if (text.empty()) delete_cell(idx);
-    else write_raw(idx, text);
-  }
-  templates_.collect();
-  compact_texts();
-  return recalculate();
+  return transaction([&] {
+    reserve_for(changes.size());
+    size_t text_bytes = 0;
+    for (const auto& [id, text] : changes) text_bytes += text.size() + 1;
+    texts_.reserve(texts_.size() + text_bytes);
+    for (const auto& [id, text] : changes) {
+      uint32_t idx = intern(id);
+      if (!typed_.empty()) erase_typed(idx);
+      if (text.empty()) delete_cell(idx);
+      else write_raw(idx, text);
+    }
+    return recalculate();
+  });
 }
 
 std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::string, std::string>>& changes) {
@@ -130,20 +142,20 @@ std::optional<EngineError> Engine::set_cells(const std::vector<std::pair<std::st
 }
 
 std::optional<EngineError> Engine::set_cells_typed(std::vector<std::pair<std::string, TypedInput>> changes) {
-  reserve_for(changes.size());
-  for (auto& [id, input] : changes) {
-    uint32_t idx = intern(id);
-    if (auto* text = std::get_if<std::string>(&input)) {
-      erase_typed(idx);
-      if (text->empty()) delete_cell(idx);
-      else write_raw(idx, *text);
-    } else {
-      write_typed(idx, std::move(std::get<Value>(input)));
+  return transaction([&] {
+    reserve_for(changes.size());
+    for (auto& [id, input] : changes) {
+      uint32_t idx = intern(id);
+      if (auto* text = std::get_if<std::string>(&input)) {
+        erase_typed(idx);
+        if (text->empty()) delete_cell(idx);
+        else write_raw(idx, *text);
+      } else {
+        write_typed(idx, std::move(std::get<Value>(input)));
+      }
     }
-  }
-  templates_.collect();
-  compact_texts();
-  return recalculate();
+    return recalculate();
+  });
 }
 
 Value Engine::get(std::string_view id) const {
@@ -195,22 +207,27 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
   elements.reserve(rows.size() * rows[0].size());
   for (const auto& row : rows)
     for (const auto& text : row) elements.push_back(Value::string(text));
-  uint32_t idx = intern(id);
-  structure_changed();
-  pins_.put(idx, ArrayValue(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()),
-                            std::move(elements)));
-  // The pin's value replaces a plain cell's classification in computed.
-  if (RawCell* raw = raw_.find(idx)) raw->classified = false;
-  recalculate();
+  ArrayValue pin(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows[0].size()), std::move(elements));
+  transaction([&] {
+    uint32_t idx = intern(id);
+    structure_changed();
+    pins_.put(idx, std::move(pin));
+    // The pin's value replaces a plain cell's classification in computed.
+    if (RawCell* raw = raw_.find(idx)) raw->classified = false;
+    return recalculate();  // a cycle is not this operation's error
+  });
   return std::nullopt;
 }
 
 void Engine::unpin_value(std::string_view id) {
   auto idx = ids_.find(id);
-  if (!idx || !pins_.erase(*idx)) return;
-  structure_changed();
-  if (RawCell* raw = raw_.find(*idx)) raw->classified = false;
-  recalculate();
+  if (!idx || !pins_.contains(*idx)) return;
+  transaction([&] {
+    pins_.erase(*idx);
+    structure_changed();
+    if (RawCell* raw = raw_.find(*idx)) raw->classified = false;
+    return recalculate();  // a cycle is not this operation's error
+  });
 }
 
 std::optional<EngineError> Engine::set_name(std::string_view name, std::string_view definition) {
@@ -220,14 +237,19 @@ std::optional<EngineError> Engine::set_name(std::string_view name, std::string_v
     if (auto* err = std::get_if<std::string>(&parsed))
       return EngineError{EngineError::Kind::Message, {}, std::move(*err)};
   }
-  names_.put(ascii_upper(name), std::string(definition));
-  ++names_version_;
-  return recalculate();
+  return transaction([&] {
+    names_.put(ascii_upper(name), std::string(definition));
+    ++names_version_;
+    return recalculate();
+  });
 }
 
 std::optional<EngineError> Engine::remove_name(std::string_view name) {
-  if (names_.erase(ascii_upper(name))) ++names_version_;
-  return recalculate();
+  std::string upper = ascii_upper(name);
+  return transaction([&] {
+    if (names_.erase(upper)) ++names_version_;
+    return recalculate();
+  });
 }
 
 std::optional<std::string> Engine::get_name(std::string_view name) const {

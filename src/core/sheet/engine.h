@@ -8,6 +8,10 @@
 // offset of its text in the text arena (plain cells), the number of its
 // formula template (formula cells, whose trees are shared by shape), or a
 // mark that its value is in the typed store.
+//
+// Every content change is a transaction (transaction.cpp): when it throws,
+// std::bad_alloc above all, the stores are put back as they were before the
+// call, so a failed change leaves nothing half applied.
 #pragma once
 
 #include <memory>
@@ -19,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/eval/eval_context.h"
 #include "core/extension/registry.h"
 #include "core/sheet/cell_id.h"
@@ -87,11 +91,6 @@ class Engine {
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
 
-  // Runs the recalculation; nothing or a Cycle error. It evaluates only what
-  // a change can have affected where that is certain to give the results of
-  // the full recalculation, and runs the full one otherwise.
-  std::optional<EngineError> recalculate();
-
   // For tests that compare the two: every recalculation runs in full, with no
   // reuse of the order, of classifications or of earlier results.
   void force_full_recalculation(bool on) { force_full_ = on; }
@@ -117,7 +116,7 @@ class Engine {
     uint64_t structure_version = 0;
     uint64_t names_version = 0;
     uint64_t registry_version = 0;
-    absl::flat_hash_map<uint32_t, uint32_t> owners;  // previous spill owners it was built with
+    FlatMap<uint32_t, uint32_t> owners;  // previous spill owners it was built with
     uint32_t max_row = 1, max_col = 1;
     std::vector<uint32_t> order;       // cell indexes in evaluation order
     std::vector<uint32_t> position;    // per cell index: place in `order`, or kNotNode
@@ -127,10 +126,42 @@ class Engine {
   };
   static constexpr uint32_t kNotNode = UINT32_MAX;
 
+  // Runs `change`, which edits the stores and recalculates, as one
+  // transaction: if it throws, every store is put back as it was and the
+  // exception goes on. Upkeep that only saves memory follows a commit.
+  template <class Change>
+  auto transaction(Change&& change) -> decltype(change()) {
+    begin();
+    try {
+      auto result = change();
+      commit();
+      tidy();
+      return result;
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+  void begin();
+  void commit() noexcept;
+  void rollback() noexcept;
+  void tidy() noexcept;
+  // Writes a computed value, keeping the one it overwrites for rollback.
+  void set_computed(uint32_t idx, Value v);
+  // Empties the spill records at the start of a pass and returns the owners
+  // they held; the first pass of a transaction keeps the records for rollback.
+  FlatMap<uint32_t, uint32_t> retire_spill_records();
+
+  // Runs the recalculation; nothing or a Cycle error. It evaluates only what
+  // a change can have affected where that is certain to give the results of
+  // the full recalculation, and runs the full one otherwise.
+  std::optional<EngineError> recalculate();
+
   // Makes room for `more` new ids and raw cells at once, so a large batch
   // does not grow every store by repeated doubling.
   void reserve_for(size_t more);
   uint32_t intern(std::string_view id);
+  uint32_t intern(OneBasedCoord c);
   void write_raw(uint32_t idx, std::string_view text);
   void write_typed(uint32_t idx, Value v);
   void delete_cell(uint32_t idx);
@@ -146,8 +177,8 @@ class Engine {
   std::optional<EngineError> run_pass();
   // Builds the order for this pass into graph_; a Cycle error when some
   // nodes cannot be ordered.
-  std::optional<EngineError> build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners);
-  bool graph_reusable(const absl::flat_hash_map<uint32_t, uint32_t>& owners) const;
+  std::optional<EngineError> build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners);
+  bool graph_reusable(const FlatMap<uint32_t, uint32_t>& owners) const;
   std::pair<uint32_t, uint32_t> extent() const;
   // The evaluated tree of a formula cell, or nullptr with `error` set.
   const Expr* formula_tree(const RawCell& raw, const std::string*& error);
@@ -181,9 +212,9 @@ class Engine {
   DenseOrderedMap<Value> typed_;
   std::vector<Value> computed_;  // per interned id; Empty when the cell has no value
   DenseOrderedMap<ArrayValue> pins_;
-  absl::flat_hash_map<uint32_t, SpillSize> spill_sizes_;
-  absl::flat_hash_map<uint32_t, uint32_t> spill_owners_;
-  absl::flat_hash_map<uint32_t, ArrayValue> spilled_;
+  FlatMap<uint32_t, SpillSize> spill_sizes_;
+  FlatMap<uint32_t, uint32_t> spill_owners_;
+  FlatMap<uint32_t, ArrayValue> spilled_;
   Registry registry_;
   OrderedMap<std::string, std::string> names_;
   uint64_t names_version_ = 1;
@@ -199,6 +230,21 @@ class Engine {
   std::vector<uint8_t> dirty_;  // per cell index, scratch of the incremental walk
   bool settled_ = false;
   bool force_full_ = false;
+
+  // The running transaction: ids from id_mark_ on are new; the values and
+  // spilled arrays it overwrote; the spill records from before it.
+  struct SpillRecords {
+    FlatMap<uint32_t, SpillSize> sizes;
+    FlatMap<uint32_t, uint32_t> owners;
+    FlatMap<uint32_t, ArrayValue> arrays;
+  };
+  bool in_transaction_ = false;
+  uint32_t id_mark_ = 0;
+  TextArena::Mark text_mark_;
+  std::vector<std::pair<uint32_t, Value>> computed_undo_;
+  std::vector<std::pair<uint32_t, ArrayValue>> spilled_undo_;
+  bool spills_saved_ = false;
+  SpillRecords saved_spills_;
 };
 
 }  // namespace quilm

@@ -1,59 +1,67 @@
 // Shared formula templates; see formula_templates.h.
 #include "core/sheet/formula_templates.h"
 
+#include "base/room_for_one.h"
 #include "core/internal_error.h"
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
 
 namespace quilm {
 
-namespace {
-
-absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s.size()); }
-
-}  // namespace
-
-FormulaTemplates::Id FormulaTemplates::store(Template t) {
+FormulaTemplates::Id FormulaTemplates::store(Template t) noexcept {
   if (!free_.empty()) {
     Id id = free_.back();
     free_.pop_back();
     templates_[id] = std::move(t);
     return id;
   }
-  if (templates_.size() >= UINT32_MAX) throw InternalError("too many formula templates");
-  templates_.push_back(std::move(t));
+  templates_.push_back(std::move(t));  // room made by acquire()
   return static_cast<Id>(templates_.size() - 1);
 }
 
 FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin origin) {
   std::string_view body = text.substr(!text.empty() && text[0] == '=' ? 1 : 0);
+  if (recording_) room_for_one(acquired_);
   bool shaped = formula_shape(body, origin, scratch_);
   if (shaped) {
-    auto it = by_shape_.find(key(scratch_.key));
+    auto it = by_shape_.find(std::string_view(scratch_.key));
     if (it != by_shape_.end()) {
       Template& t = templates_[it->second];
       if (t.cells++ == 0) --unused_keyed_;
+      if (recording_) acquired_.push_back(it->second);
       return it->second;
     }
   }
+  // Everything that can fail comes before the template is stored.
   Template t;
   t.cells = 1;
   auto parsed = parse_formula(text, origin);
+  std::string key;
   if (auto* err = std::get_if<std::string>(&parsed)) {
     t.error = std::move(*err);
-    return store(std::move(t));
+    shaped = false;
+  } else {
+    t.parsed = std::move(std::get<ExprPtr>(parsed));
+    t.has_names = contains_names(t.parsed->root());
+    t.keyed = shaped;
+    if (shaped) {
+      key = scratch_.key;
+      by_shape_.reserve(by_shape_.size() + 1);
+    }
   }
-  t.parsed = std::move(std::get<ExprPtr>(parsed));
-  t.has_names = contains_names(t.parsed->root());
-  t.keyed = shaped;
+  if (free_.empty()) {
+    if (templates_.size() >= UINT32_MAX) throw InternalError("too many formula templates");
+    room_for_one(templates_);
+    if (free_.capacity() < templates_.capacity()) free_.reserve(templates_.capacity());
+  }
   Id id = store(std::move(t));
-  if (shaped) by_shape_.emplace(scratch_.key, id);
+  if (shaped) by_shape_.try_emplace(std::move(key), id);  // room reserved above
+  if (recording_) acquired_.push_back(id);
   return id;
 }
 
-void FormulaTemplates::release(Id id) {
+void FormulaTemplates::drop(Id id) noexcept {
   Template& t = templates_[id];
-  if (t.cells == 0) throw InternalError("formula template released too often");
   if (--t.cells > 0) return;
   if (t.keyed) {
     ++unused_keyed_;  // kept for reuse until collect()
@@ -63,18 +71,36 @@ void FormulaTemplates::release(Id id) {
   free_.push_back(id);
 }
 
+void FormulaTemplates::release(Id id) {
+  if (templates_[id].cells == 0) throw InternalError("formula template released too often");
+  if (!recording_) return drop(id);
+  room_for_one(released_);
+  released_.push_back(id);
+}
+
+void FormulaTemplates::commit() noexcept {
+  for (Id id : released_) drop(id);
+  recording_ = false;
+  std::vector<Id>().swap(acquired_);
+  std::vector<Id>().swap(released_);
+}
+
+void FormulaTemplates::rollback() noexcept {
+  for (auto it = acquired_.rbegin(); it != acquired_.rend(); ++it) drop(*it);
+  recording_ = false;
+  std::vector<Id>().swap(acquired_);
+  std::vector<Id>().swap(released_);
+}
+
 void FormulaTemplates::collect() {
-  if (unused_keyed_ < 64 || unused_keyed_ * 2 < templates_.size() - free_.size()) return;
-  for (auto it = by_shape_.begin(); it != by_shape_.end();) {
-    Template& t = templates_[it->second];
-    if (t.cells == 0) {
-      free_.push_back(it->second);
-      t = Template();
-      by_shape_.erase(it++);
-    } else {
-      ++it;
-    }
-  }
+  if (recording_ || unused_keyed_ < 64 || unused_keyed_ * 2 < templates_.size() - free_.size()) return;
+  by_shape_.erase_if([&](const auto& entry) {
+    Template& t = templates_[entry.second];
+    if (t.cells != 0) return false;
+    t = Template();
+    free_.push_back(entry.second);
+    return true;
+  });
   unused_keyed_ = 0;
 }
 
@@ -88,12 +114,16 @@ const Expr* FormulaTemplates::tree(Id id, const OrderedMap<std::string, std::str
   }
   if (!t.has_names) return &t.parsed->root();
   if (t.expanded_for != names_version) {
-    t.expanded_for = names_version;
-    t.expanded.reset();
-    t.expand_error.clear();
     auto result = expand_names(t.parsed->root(), names);
-    if (auto* err = std::get_if<std::string>(&result)) t.expand_error = std::move(*err);
-    else t.expanded = std::move(std::get<ExprPtr>(result));
+    // Nothing below allocates: the cache changes whole or not at all.
+    if (auto* err = std::get_if<std::string>(&result)) {
+      t.expanded.reset();
+      t.expand_error = std::move(*err);
+    } else {
+      t.expanded = std::move(std::get<ExprPtr>(result));
+      t.expand_error.clear();
+    }
+    t.expanded_for = names_version;
   }
   if (!t.expanded) {
     error = &t.expand_error;

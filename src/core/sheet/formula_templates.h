@@ -5,6 +5,10 @@
 // tree with references relative to the cell, the expansion of its names for
 // the names in force, and how many cells use it. Templates of formulas that
 // do not parse hold the message and belong to one cell.
+//
+// Between begin() and commit() the table records the cells it gained and
+// holds back the releases, so that rollback() can put every count back
+// without allocating when a content change fails for memory.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/sheet/ordered_map.h"
 #include "core/syntax/expr.h"
 #include "core/syntax/formula_shape.h"
@@ -37,7 +41,12 @@ class FormulaTemplates {
                    const std::string*& error);
 
   // Drops the templates no cell uses once they are as many as those in use.
+  // Not while recording.
   void collect();
+
+  void begin() { recording_ = true; }
+  void commit() noexcept;
+  void rollback() noexcept;
 
   size_t size() const { return templates_.size() - free_.size(); }
 
@@ -53,13 +62,16 @@ class FormulaTemplates {
     std::string expand_error;
   };
 
-  Id store(Template t);
+  Id store(Template t) noexcept;
+  void drop(Id id) noexcept;
 
   std::vector<Template> templates_;
-  std::vector<Id> free_;
-  absl::flat_hash_map<std::string, Id> by_shape_;
+  std::vector<Id> free_;  // its capacity covers every template, so freeing never allocates
+  FlatMap<std::string, Id> by_shape_;
   size_t unused_keyed_ = 0;
   ShapeScratch scratch_;
+  bool recording_ = false;
+  std::vector<Id> acquired_, released_;  // while recording
 };
 
 }  // namespace quilm

@@ -3,45 +3,52 @@
 
 #include <algorithm>
 
+#include "base/room_for_one.h"
 #include "core/internal_error.h"
 
 namespace quilm {
 
 namespace {
 
-// The packaged abseil may predate std::string_view as its string_view.
-absl::string_view key(std::string_view s) { return absl::string_view(s.data(), s.size()); }
+void check_room(size_t ids) {
+  if (ids >= UINT32_MAX) throw InternalError("too many cell ids");
+}
 
 }  // namespace
 
-uint32_t IdTable::add(OneBasedCoord coord) {
-  if (coord_.size() >= UINT32_MAX) throw InternalError("too many cell ids");
-  coord_.push_back(coord);
-  return static_cast<uint32_t>(coord_.size() - 1);
-}
-
 uint32_t IdTable::intern(OneBasedCoord c) {
   if (auto found = index_.find(c)) return *found;
-  uint32_t idx = add(c);
+  check_room(coord_.size());
+  room_for_one(coord_);
+  const uint32_t idx = static_cast<uint32_t>(coord_.size());
   index_.insert(c, idx);
+  coord_.push_back(c);
   return idx;
 }
 
 uint32_t IdTable::intern(std::string_view id) {
   IdShape shape = id_shape(id);
   if (shape.canonical) return intern(shape.coord);
-  auto it = odd_index_.find(key(id));
+  auto it = odd_index_.find(id);
   if (it != odd_index_.end()) return it->second;
-  uint32_t idx = add(shape.coord);
-  odd_text_.emplace(idx, std::string(id));
-  odd_index_.emplace(std::string(id), idx);
+  check_room(coord_.size());
+  room_for_one(coord_);
+  const uint32_t idx = static_cast<uint32_t>(coord_.size());
+  odd_text_.try_emplace(idx, std::string(id));
+  try {
+    odd_index_.try_emplace(std::string(id), idx);
+  } catch (...) {
+    odd_text_.erase(idx);
+    throw;
+  }
+  coord_.push_back(shape.coord);
   return idx;
 }
 
 std::optional<uint32_t> IdTable::find(std::string_view id) const {
   IdShape shape = id_shape(id);
   if (shape.canonical) return index_.find(shape.coord);
-  auto it = odd_index_.find(key(id));
+  auto it = odd_index_.find(id);
   if (it == odd_index_.end()) return std::nullopt;
   return it->second;
 }
@@ -57,6 +64,19 @@ std::string IdTable::text(uint32_t idx) const {
 void IdTable::reserve(size_t more) {
   size_t ids = coord_.size() + more;
   if (ids > coord_.capacity()) coord_.reserve(std::max(ids, coord_.capacity() * 2));
+}
+
+void IdTable::truncate(size_t mark) noexcept {
+  for (size_t idx = coord_.size(); idx-- > mark;) {
+    auto odd = odd_text_.find(static_cast<uint32_t>(idx));
+    if (odd == odd_text_.end()) {
+      index_.erase(coord_[idx], static_cast<uint32_t>(idx));
+      continue;
+    }
+    odd_index_.erase(odd->second);
+    odd_text_.erase(odd);
+  }
+  coord_.resize(std::min(mark, coord_.size()));
 }
 
 }  // namespace quilm

@@ -3,6 +3,10 @@
 // coordinates find it through the coordinate index and give its text back
 // when a reader asks. Only ids that are not canonical ("total", "b1", "A01")
 // keep their text, in a side table.
+//
+// Interning either completes or leaves the table as it was, and truncate()
+// forgets the ids interned after a mark without allocating, so a content
+// change that fails for memory can drop the ids it added.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/sheet/cell_id.h"
 #include "core/sheet/cell_index.h"
 
@@ -34,14 +38,14 @@ class IdTable {
 
   // Room for `more` new ids, growing geometrically.
   void reserve(size_t more);
+  // Forgets every id from index `mark` on.
+  void truncate(size_t mark) noexcept;
 
  private:
-  uint32_t add(OneBasedCoord coord);
-
   std::vector<OneBasedCoord> coord_;
   CellIndex index_;  // canonical ids
-  absl::flat_hash_map<std::string, uint32_t> odd_index_;  // every other id
-  absl::flat_hash_map<uint32_t, std::string> odd_text_;
+  FlatMap<std::string, uint32_t> odd_index_;  // every other id
+  FlatMap<uint32_t, std::string> odd_text_;
 };
 
 }  // namespace quilm

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
 #include "core/eval/builtins.h"
 #include "core/values/coercions.h"
 #include "core/syntax/lexer.h"
@@ -23,7 +23,7 @@ namespace {
 struct Expander {
   const OrderedMap<std::string, std::string>& names;
   std::vector<std::string_view> active;  // names being expanded
-  absl::flat_hash_map<std::string, ExprPtr> definitions;  // parsed once per expansion
+  FlatMap<std::string, ExprPtr> definitions;  // parsed once per expansion
   size_t nodes = 0, text = 0;
   ExprTree* out = nullptr;
 

@@ -8,14 +8,23 @@
 // for keys that are dense indexes such as interned cell ids
 // (DenseOrderedMap), so lookups in the recalculation's hot loops are one
 // array access.
+//
+// A map can record its changes between begin() and commit() so that
+// rollback() puts it back as it was, without allocating (it runs when memory
+// has run out). Entries appended since begin() are simply dropped; only
+// replaced and erased entries that existed before keep their old value in
+// the record, so loading many new cells records nothing. Compaction waits
+// for commit(), since it would move the entries the record points at.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "base/flat_map.h"
+#include "base/room_for_one.h"
 
 namespace quilm {
 
@@ -30,11 +39,16 @@ class HashPositions {
     return it == map_.end() ? kNoPosition : it->second;
   }
   void set(const K& key, uint32_t pos) { map_.insert_or_assign(key, pos); }
-  void clear(const K& key) { map_.erase(key); }
+  // The key keeps its slot, so setting it again (as a rollback does) needs
+  // no allocation; drop_cleared() removes such keys.
+  void clear(const K& key) { map_.find(key)->second = kNoPosition; }
   void reserve(size_t) {}
+  void drop_cleared() noexcept {
+    map_.erase_if([](const auto& entry) { return entry.second == kNoPosition; });
+  }
 
  private:
-  absl::flat_hash_map<K, uint32_t> map_;
+  FlatMap<K, uint32_t> map_;
 };
 
 class DensePositions {
@@ -45,6 +59,7 @@ class DensePositions {
     pos_[key] = pos;
   }
   void clear(uint32_t key) { pos_[key] = kNoPosition; }
+  void drop_cleared() noexcept {}
   // Room for keys below `keys`, growing geometrically.
   void reserve(size_t keys) {
     if (keys > pos_.size()) pos_.resize(std::max(keys, pos_.size() * 2), kNoPosition);
@@ -81,12 +96,18 @@ class InsertionOrderedMap {
     return positions_.get(key) != kNoPosition;
   }
 
-  // Inserts or replaces in place; returns the stored value.
+  // Inserts or replaces in place; returns the stored value. On
+  // std::bad_alloc the map is unchanged.
   V& put(const K& key, V value) {
     uint32_t p = positions_.get(key);
-    if (p != kNoPosition) return entries_[p].value = std::move(value);
+    if (p != kNoPosition) {
+      if (recording(p)) record(p, false);
+      return entries_[p].value = std::move(value);
+    }
+    Entry e{key, std::move(value), true};
+    room_for_one(entries_);
     positions_.set(key, static_cast<uint32_t>(entries_.size()));
-    entries_.push_back(Entry{key, std::move(value), true});
+    entries_.push_back(std::move(e));
     ++live_;
     return entries_.back().value;
   }
@@ -95,13 +116,49 @@ class InsertionOrderedMap {
   bool erase(const Q& key) {
     uint32_t p = positions_.get(key);
     if (p == kNoPosition) return false;
+    if (recording(p)) record(p, true);
     Entry& e = entries_[p];
     e.alive = false;
     e.value = V();
     positions_.clear(e.key);
     --live_;
-    if (entries_.size() > 32 && entries_.size() > 2 * live_) compact();
+    if (!recording_) compact_if_sparse();
     return true;
+  }
+
+  // Starts recording changes for rollback().
+  void begin() {
+    recording_ = true;
+    mark_ = entries_.size();
+    live_mark_ = live_;
+  }
+  // Keeps the changes since begin().
+  void commit() noexcept {
+    recording_ = false;
+    std::vector<Undo>().swap(undo_);
+    try {
+      compact_if_sparse();
+    } catch (const std::bad_alloc&) {
+      // Compaction only saves memory; it can wait for a later change.
+    }
+  }
+  // Undoes every change since begin(); never allocates.
+  void rollback() noexcept {
+    while (entries_.size() > mark_) {
+      if (entries_.back().alive) positions_.clear(entries_.back().key);
+      entries_.pop_back();
+    }
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+      Entry& e = entries_[it->pos];
+      e.value = std::move(it->old);
+      if (it->erased) {
+        e.alive = true;
+        positions_.set(e.key, it->pos);
+      }
+    }
+    live_ = live_mark_;
+    recording_ = false;
+    std::vector<Undo>().swap(undo_);
   }
 
   // Room for `entries` entries and keys below `keys`, growing geometrically
@@ -124,6 +181,22 @@ class InsertionOrderedMap {
   }
 
  private:
+  struct Undo {
+    uint32_t pos;
+    bool erased;
+    V old;
+  };
+
+  bool recording(uint32_t pos) const { return recording_ && pos < mark_; }
+  // Moves the value at `pos` into the record; on std::bad_alloc nothing moved.
+  void record(uint32_t pos, bool erased) {
+    room_for_one(undo_);
+    undo_.push_back(Undo{pos, erased, std::move(entries_[pos].value)});
+  }
+
+  void compact_if_sparse() {
+    if (entries_.size() > 32 && entries_.size() > 2 * live_) compact();
+  }
   void compact() {
     std::vector<Entry> live;
     live.reserve(live_);
@@ -133,11 +206,16 @@ class InsertionOrderedMap {
         live.push_back(std::move(e));
       }
     entries_ = std::move(live);
+    positions_.drop_cleared();
   }
 
   std::vector<Entry> entries_;
   Positions positions_;
   size_t live_ = 0;
+  // Recording since begin(): entries below mark_ existed before.
+  bool recording_ = false;
+  size_t mark_ = 0, live_mark_ = 0;
+  std::vector<Undo> undo_;
 };
 
 template <class K, class V>

@@ -17,21 +17,22 @@ namespace {
 
 RefOrigin origin_of(OneBasedCoord c) { return RefOrigin{c.row, c.col}; }
 
-// Cells referenced by a tree seen from `o`, as coordinates; rectangles are
-// expanded row by row. `emit` receives each referenced coordinate.
+// Interned cells referenced by a tree seen from `o`: emit(idx) for each
+// single reference and for every indexed cell inside each range (in no
+// particular order: only the set of a formula's precedents matters for the
+// ordering).
 template <class Emit>
-void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, Emit& emit) {
+void walk_refs(const Expr& e, RefOrigin o, const CellIndex& index, uint32_t max_row, uint32_t max_col,
+               Emit& emit) {
   auto rect = [&](uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) {
     std::optional<CellRect> bounded = bounded_rect(r1, c1, r2, c2);
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
-    for (uint64_t r = bounded->top; r <= bounded->bottom; ++r)
-      for (uint64_t c = bounded->left; c <= bounded->right; ++c)
-        emit(OneBasedCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
+    index.for_each_in(*bounded, [&](OneBasedCoord, uint32_t idx) { emit(idx); });
   };
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      emit(OneBasedCoord{e.row_at(o), e.col_at(o)});
+      if (auto idx = index.find(OneBasedCoord{e.row_at(o), e.col_at(o)})) emit(*idx);
       return;
     case ExprKind::Range:
       rect(e.row_at(o), e.col_at(o), e.row2_at(o), e.col2_at(o));
@@ -43,7 +44,7 @@ void walk_refs(const Expr& e, RefOrigin o, uint32_t max_row, uint32_t max_col, E
       rect(e.row, 1, e.row2, max_col);
       return;
     default:
-      for (const Expr& child : e.kids()) walk_refs(child, o, max_row, max_col, emit);
+      for (const Expr& child : e.kids()) walk_refs(child, o, index, max_row, max_col, emit);
   }
 }
 
@@ -106,7 +107,7 @@ std::optional<EngineError> Engine::recalculate() {
   touched_.clear();
   settled_ = false;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    absl::flat_hash_map<uint32_t, SpillSize> before = spill_sizes_;
+    FlatMap<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
     if (spill_sizes_ == before) {
       settled_ = true;
@@ -116,7 +117,7 @@ std::optional<EngineError> Engine::recalculate() {
   return std::nullopt;
 }
 
-bool Engine::graph_reusable(const absl::flat_hash_map<uint32_t, uint32_t>& owners) const {
+bool Engine::graph_reusable(const FlatMap<uint32_t, uint32_t>& owners) const {
   return graph_valid_ && !force_full_ && graph_.structure_version == structure_version_ &&
          graph_.names_version == names_version_ && graph_.registry_version == registry_.version() &&
          graph_.owners == owners;
@@ -124,11 +125,11 @@ bool Engine::graph_reusable(const absl::flat_hash_map<uint32_t, uint32_t>& owner
 
 void Engine::settle_value(uint32_t idx, RawCell& raw, bool use_cache) {
   if (raw.content == Content::Typed) {
-    computed_[idx] = *typed_.find(idx);
+    set_computed(idx, *typed_.find(idx));
     return;
   }
   if (use_cache && raw.classified) return;  // computed holds it already
-  computed_[idx] = classify_text(texts_.get(raw.ref), &registry_.current());
+  set_computed(idx, classify_text(texts_.get(raw.ref), &registry_.current()));
   raw.classified = true;
 }
 
@@ -139,13 +140,13 @@ std::optional<ArrayValue> Engine::result_of(uint32_t idx, EvalContext& ctx) {
   const std::string* error = nullptr;
   const Expr* tree = formula_tree(*raw, error);
   if (!tree) {
-    computed_[idx] = Value::error(recognize_error(*error));
+    set_computed(idx, Value::error(recognize_error(*error)));
     return std::nullopt;
   }
   ctx.origin = origin_of(ids_.coord(idx));
   EvalResult r = evaluate(*tree, ctx);
   if (r.failed()) {
-    computed_[idx] = Value::error(std::move(r).error());
+    set_computed(idx, Value::error(std::move(r).error()));
     return std::nullopt;
   }
   return std::move(r).array();
@@ -154,11 +155,8 @@ std::optional<ArrayValue> Engine::result_of(uint32_t idx, EvalContext& ctx) {
 std::optional<EngineError> Engine::run_pass() {
   // Withdraw the previous spill results.
   for (const auto& [cell, anchor] : spill_owners_)
-    if (!raw_.contains(cell)) computed_[cell] = Value();
-  spill_sizes_.clear();
-  spilled_.clear();
-  absl::flat_hash_map<uint32_t, uint32_t> previous_owners = std::move(spill_owners_);
-  spill_owners_.clear();
+    if (!raw_.contains(cell)) set_computed(cell, Value());
+  FlatMap<uint32_t, uint32_t> previous_owners = retire_spill_records();
 
   if (!graph_reusable(previous_owners)) {
     graph_valid_ = false;
@@ -185,7 +183,7 @@ std::optional<EngineError> Engine::run_pass() {
   return std::nullopt;
 }
 
-std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uint32_t>&& previous_owners) {
+std::optional<EngineError> Engine::build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners) {
   Graph& g = graph_;
   g.structure_version = structure_version_;
   g.names_version = names_version_;
@@ -211,7 +209,7 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent, dependent)
   std::vector<uint32_t> in_degree(ids, 0);
   std::vector<uint32_t> recorded_for(ids, kNotNode);  // the formula that last recorded this precedent
-  absl::flat_hash_map<uint32_t, bool> impure_templates;
+  FlatMap<uint32_t, bool> impure_templates;
   g.volatile_cells.clear();
   raw_.for_each([&](uint32_t idx, const RawCell& raw) {
     if (raw.content != Content::Formula || pins_.contains(idx)) return;
@@ -221,17 +219,14 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
     auto [known, fresh] = impure_templates.try_emplace(raw.ref, false);
     if (fresh) known->second = calls_impure(*tree);
     if (known->second) g.volatile_cells.push_back(idx);
-    auto emit = [&](OneBasedCoord c) {
-      auto found = ids_.find(c);
-      if (!found) return;
-      uint32_t target = *found;
+    auto emit = [&](uint32_t target) {
       if (auto owner = g.owners.find(target); owner != g.owners.end()) target = owner->second;
       if (g.position[target] == kNotNode || recorded_for[target] == idx) return;
       recorded_for[target] = idx;
       edges.emplace_back(target, idx);
       ++in_degree[idx];
     };
-    walk_refs(*tree, origin_of(ids_.coord(idx)), g.max_row, g.max_col, emit);
+    walk_refs(*tree, origin_of(ids_.coord(idx)), ids_.index(), g.max_row, g.max_col, emit);
   });
   recorded_for = {};
 

@@ -1,6 +1,7 @@
 // Placement of array results: a 1x1 result is the cell's value; a larger one
 // spills right and down over free cells or shows "#SPILL!". A cell with raw
 // text or a pin of its own is never overwritten.
+#include "base/room_for_one.h"
 #include "core/sheet/engine.h"
 
 namespace quilm {
@@ -17,14 +18,14 @@ std::optional<SpillSize> Engine::spill_record_for(uint32_t anchor, const ArrayVa
 
 void Engine::place(uint32_t anchor, ArrayValue a) {
   if (a.is_scalar()) {
-    computed_[anchor] = a[0];
+    set_computed(anchor, a[0]);
     return;
   }
   std::optional<SpillSize> record = spill_record_for(anchor, a);
   if (!record) {
     OneBasedCoord at = ids_.coord(anchor);
     bool overflow = at.col != 0 && at.row != 0 && a.size() != 0;
-    computed_[anchor] = overflow ? Value::error(ErrorKind::Spill) : a.top_left();
+    set_computed(anchor, overflow ? Value::error(ErrorKind::Spill) : a.top_left());
     return;
   }
   OneBasedCoord at = ids_.coord(anchor);
@@ -39,7 +40,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
         blocked = owner != spill_owners_.end() && owner->second != anchor;
       }
       if (blocked) {
-        computed_[anchor] = Value::error(ErrorKind::Spill);
+        set_computed(anchor, Value::error(ErrorKind::Spill));
         return;
       }
     }
@@ -47,16 +48,20 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
   for (uint32_t r = 0; r < a.rows(); ++r) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       uint32_t member = anchor;
-      if (r != 0 || c != 0) {
-        member = ids_.intern(OneBasedCoord{at.row + r, at.col + c});
-        if (member >= computed_.size()) computed_.resize(member + 1);
-      }
-      computed_[member] = a.at(r, c);
+      if (r != 0 || c != 0) member = intern(OneBasedCoord{at.row + r, at.col + c});
+      set_computed(member, a.at(r, c));
       spill_owners_[member] = anchor;
     }
   }
   spill_sizes_[anchor] = *record;
-  spilled_.insert_or_assign(anchor, std::move(a));
+  auto [slot, fresh] = spilled_.try_emplace(anchor);
+  if (!fresh && in_transaction_ && !spills_saved_) {
+    // An incremental pass replaces the array of an anchor that keeps its
+    // area; a rollback puts the old one back.
+    room_for_one(spilled_undo_);
+    spilled_undo_.emplace_back(anchor, std::move(slot->second));
+  }
+  slot->second = std::move(a);
 }
 
 }  // namespace quilm

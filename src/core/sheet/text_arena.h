@@ -4,7 +4,9 @@
 // its heap block once longer than 15 bytes) would cost more than the text.
 // Released texts are counted as garbage; the owner compacts (copying the live
 // texts into a fresh arena and taking their new offsets) once garbage
-// outweighs them.
+// outweighs them. A released text stays readable until then, and texts added
+// after a mark can be dropped again without allocating, which is how a
+// content change that fails for memory undoes its texts.
 #pragma once
 
 #include <algorithm>
@@ -49,6 +51,16 @@ class TextArena {
   void release(Handle h) {
     std::string_view t = get(h);
     garbage_ += prefix_size(t.size()) + t.size();
+  }
+
+  struct Mark {
+    size_t size = 0, garbage = 0;
+  };
+  Mark mark() const { return Mark{bytes_.size(), garbage_}; }
+  // Drops the texts added since `m` and forgets the releases since.
+  void rollback(Mark m) noexcept {
+    bytes_.resize(m.size);
+    garbage_ = m.garbage;
   }
 
   // Whether compacting would at least halve the buffer.

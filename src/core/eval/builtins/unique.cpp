@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "absl/container/flat_hash_set.h"
 #include "absl/hash/hash.h"
+#include "base/flat_map.h"
 #include "core/eval/builtins/families.h"
 
 namespace quilm::builtins {
@@ -56,13 +56,15 @@ EvalResult unique(std::span<const ArrayValue> args, const RegistrySnapshot*) {
   }
   auto hash = [&](uint32_t r) { return hashes[r]; };
   auto equal = [&](uint32_t x, uint32_t y) { return std::equal(row(x), row(x) + cols, row(y)); };
-  absl::flat_hash_set<uint32_t, decltype(hash), decltype(equal)> kept(0, hash, equal);
+  // Kept row numbers (the mapped flag is unused): a map that stays whole
+  // when memory runs out, like every table an evaluation fills.
+  FlatMap<uint32_t, bool, decltype(hash), decltype(equal)> kept(0, hash, equal);
 
   std::vector<Value> out;
   uint32_t kept_rows = 0;
   for (uint32_t r = 0; r < a.rows(); ++r) {
     // A row holding NaN equals no row, so it is always new and never matched.
-    bool is_new = has_nan(row(r), cols) || kept.insert(r).second;
+    bool is_new = has_nan(row(r), cols) || kept.try_emplace(r).second;
     if (!is_new) continue;
     out.insert(out.end(), row(r), row(r) + cols);
     ++kept_rows;

@@ -1,0 +1,30 @@
+// The coordinate index's changes and accounting; see cell_index.h.
+#include "core/sheet/cell_index.h"
+
+namespace quilm {
+
+void CellIndex::insert(OneBasedCoord c, uint32_t idx) {
+  auto [it, fresh] = tiles_.try_emplace(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
+  try {
+    it->second.insert(offset(c), idx);
+  } catch (...) {
+    if (fresh) tiles_.erase(it);
+    throw;
+  }
+}
+
+void CellIndex::erase(OneBasedCoord c, uint32_t idx) noexcept {
+  auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
+  if (it == tiles_.end()) return;
+  it->second.erase(offset(c), idx);
+  if (it->second.count() == 0) tiles_.erase(it);
+}
+
+size_t CellIndex::bytes() const {
+  // One control byte per slot besides the slot itself.
+  size_t total = tiles_.capacity() * (sizeof(std::pair<const uint64_t, IndexTile>) + 1);
+  for (const auto& [key, tile] : tiles_) total += tile.heap_bytes();
+  return total;
+}
+
+}  // namespace quilm
