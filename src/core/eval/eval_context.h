@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/values/array_value.h"
+#include "core/values/cell_rect.h"
 #include "core/extension/registry.h"
 #include "core/syntax/expr.h"
 
@@ -18,6 +19,14 @@ class CellSource {
   // Array spilled from the anchor at (row, column number) in the current pass,
   // or nullptr.
   virtual const ArrayValue* spill(uint32_t row, uint32_t col) const { return nullptr; }
+  // Values of the cells of `r` into `out`, row-major, which the caller has
+  // filled with Empty: a source that can visit only the cells it holds
+  // overrides this, so that reading a large range costs what it contains.
+  virtual void cells_in(const CellRect& r, Value* out) const {
+    for (uint64_t row = r.top; row <= r.bottom; ++row)
+      for (uint64_t col = r.left; col <= r.right; ++col)
+        *out++ = cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+  }
 };
 
 struct EvalContext {

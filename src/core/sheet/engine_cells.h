@@ -14,6 +14,12 @@ class EngineCells : public CellSource {
     auto idx = e_.ids_.find(OneBasedCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
+  void cells_in(const CellRect& r, Value* out) const override {
+    const uint64_t width = r.cols();
+    e_.ids_.index().for_each_in(r, [&](OneBasedCoord c, uint32_t idx) {
+      out[(static_cast<uint64_t>(c.row) - r.top) * width + (c.col - r.left)] = e_.computed_[idx];
+    });
+  }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
     auto idx = e_.ids_.find(OneBasedCoord{row, col});
     if (!idx) return nullptr;

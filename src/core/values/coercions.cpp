@@ -59,7 +59,7 @@ std::optional<double> parse_decimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry) {
+std::optional<double> number_of_other(const Value& v, const RegistrySnapshot* registry) {
   switch (v.kind()) {
     case ValueKind::Number:
       return v.as_number();

@@ -18,7 +18,12 @@ namespace quilm {
 std::optional<double> parse_decimal(std::string_view text);
 
 // Number of one value for the numbers-of-a-list rule (nothing when dropped).
-std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry);
+// Numbers, by far the most common, are answered inline.
+std::optional<double> number_of_other(const Value& v, const RegistrySnapshot* registry);
+inline std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry) {
+  if (v.is_number()) return v.as_number();
+  return number_of_other(v, registry);
+}
 
 // Text view: a registered custom type's display, else the display text.
 std::string text_view(const Value& v, const RegistrySnapshot* registry);
