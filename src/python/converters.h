@@ -26,6 +26,9 @@ using IndexList = std::vector<uint32_t>;
 struct TextPairs {
   Ref held;
   std::vector<std::pair<std::string_view, std::string_view>> pairs;
+
+  auto begin() const { return pairs.begin(); }
+  auto end() const { return pairs.end(); }
 };
 // A sequence of (str, object) tuples; the objects are held, not inspected.
 using ObjectPairs = std::vector<std::pair<std::string, Ref>>;
