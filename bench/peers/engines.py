@@ -52,8 +52,13 @@ class Quilm:
         return self.sheet.get_typed("D1")
 
     def recalculate_in_full(self):
-        """From now on every change recalculates the whole sheet."""
-        self.sheet._force_full_recalculation(True)
+        """From now on every change recalculates the whole sheet; False for
+        a build without the switch (one that always recalculates in full)."""
+        switch = getattr(self.sheet, "_force_full_recalculation", None)
+        if switch is None:
+            return False
+        switch(True)
+        return True
 
     def read(self, col, row):
         return self.sheet.get_typed(f"{col}{row}")

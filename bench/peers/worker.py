@@ -69,8 +69,7 @@ def measure(engine_name, workload_name, n, load_runs, change_runs):
         change_s.append(time.perf_counter() - start)
     changed = _read_refs(engine, refs)
     changed_full = a1_full = None
-    if hasattr(engine, "recalculate_in_full"):
-        engine.recalculate_in_full()
+    if hasattr(engine, "recalculate_in_full") and engine.recalculate_in_full():
         for k in range(change_runs):
             a1_full = CHANGE_BASE + change_runs + k
             start = time.perf_counter()
