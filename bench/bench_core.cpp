@@ -62,8 +62,7 @@ void BM_OneShotEvaluate(benchmark::State& state) {
 BENCHMARK(BM_OneShotEvaluate);
 
 // Chain workload: A{i} = i, B{i} = A{i}*2+1, C{i} = B{i}+C{i-1}, D1 = SUM(B).
-void BM_RecalculateChain(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+std::vector<std::pair<std::string, std::string>> chain(int n) {
   std::vector<std::pair<std::string, std::string>> cells;
   for (int i = 1; i <= n; ++i) {
     std::string r = std::to_string(i);
@@ -72,12 +71,31 @@ void BM_RecalculateChain(benchmark::State& state) {
     cells.emplace_back("C" + r, i == 1 ? "=B1" : "=B" + r + "+C" + std::to_string(i - 1));
   }
   cells.emplace_back("D1", "=SUM(B1:B" + std::to_string(n) + ")");
+  return cells;
+}
+
+// Loading the whole chain into a new sheet and computing it.
+void BM_LoadChain(benchmark::State& state) {
+  const auto cells = chain(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Engine e;
+    e.set_cells(cells);
+  }
+  state.SetItemsProcessed(state.iterations() * cells.size());
+}
+BENCHMARK(BM_LoadChain)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A value edit of A1, on which every C cell depends: incremental (0) or
+// forced full (1) recalculation.
+void BM_RecalculateChain(benchmark::State& state) {
+  const auto cells = chain(static_cast<int>(state.range(0)));
   Engine e;
   e.set_cells(cells);
+  e.force_full_recalculation(state.range(1) != 0);
   int k = 0;
   for (auto _ : state) e.set_cells({{"A1", std::to_string(++k)}});
   state.SetItemsProcessed(state.iterations() * cells.size());
 }
-BENCHMARK(BM_RecalculateChain)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateChain)->ArgsProduct({{20000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
