@@ -60,14 +60,17 @@ struct FormatInput {
   std::string_view type_name;  // "jdate", "jtime", "jdatetime", "jzoned"
 };
 
-// Renders `value` with `format`. Failures (messages are exact):
-//   invalid directive:  "invalid directive '%K' at byte 3 of the format '...'"
-//                       (also "%" at the end, a stray ":" or ".")
-//   missing component:  "%H needs a time of day, which a jdate does not have"
-//                       "%z needs a time zone, which a jdatetime does not have"
-//   width too large:    "the width of %Y at byte 0 of the format exceeds the maximum of 255"
-//   bad precision:      "the precision of %f at byte 0 of the format must be 1 to 9"
-//   result too long:    "the formatted text would exceed 1048576 bytes"
+// Renders `value` with `format`. Failures (messages are exact; F stands for
+// the quoted format, at most 40 bytes of it around the directive):
+//   "invalid directive '%K' at byte 3 of the format F" (also a stray ":" or ".")
+//   "incomplete directive '%' at byte 10 of the format F" ("%" at the end)
+//   "%H needs a time of day, which a jdate does not have"
+//   "%Y needs a date, which a jtime does not have"
+//   "%z needs a time zone, which a jdatetime does not have"
+//   "the width of %Y at byte 0 of the format F exceeds the maximum of 255"
+//   "the precision of %f at byte 0 of the format F must be 1 to 9"
+//   "a width cannot be given to %.f at byte 0 of the format F" (%5.3f)
+//   "the formatted text would exceed 1048576 bytes"
 // The %Z text: the abbreviation for an IANA zone that has one, "UTC" for the
 // UTC zone, otherwise the short offset form (offset_text.h). %Q: the
 // identifier; "UTC" for the UTC zone, "Etc/Unknown" for the undetermined zone

@@ -43,10 +43,13 @@
 // Failures say what was expected where, quoting at most 40 bytes of the input
 // or format (longer texts end in "..."; bytes that are not printable or not
 // UTF-8 appear as \xNN): "expected 1 to 2 digits for %m at byte 5 of
-// '2026-x4-02'", "expected '-' at byte 4 of '2026/04/02'", "unexpected text
+// '2026-x4-02'", "expected '-' at byte 4 of '2026/04/02'", "expected the end of the input
 // at byte 10 of '2026-04-02x'", range violations as "out of range: parameter
-// 'month' is not in the required range of 1..=12", incomplete fields as
-// "the format gives no complete date (...)". Directive errors as in format.h.
+// 'month' is not in the required range of 1..=12 (got 13 for %m at byte 5 of
+// '2026-13-02')", "the format gives no complete date: expected ...", "the
+// minute (%M) needs an hour", "the weekday Friday (%a) does not agree with
+// the date 2026-04-02", "%Z is for formatting only and cannot be used to
+// parse". Directive errors (unknown letters, widths, precisions) as in format.h.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,25 @@
+// The value of each field (Slot) for a given date or time. Formatting writes
+// these values; parsing compares the fields it read against the values of the
+// date or time it built, so "agrees with the date" means exactly "would be
+// written so".
+#pragma once
+
+#include <cstdint>
+
+#include "datetime/calendar/civil.h"
+#include "datetime/directives/directive_table.h"
+
+namespace quilm::datetime {
+
+constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t floor_mod(int64_t a, int64_t b) { return a - floor_div(a, b) * b; }
+
+// Pre: is_date_slot(s).
+int64_t date_slot_value(Slot s, const Date& d);
+// Pre: is_time_slot(s).
+int64_t time_slot_value(Slot s, const Time& t);
+
+// Two-digit years: 69..99 are 1969..1999, 00..68 are 2000..2068.
+constexpr int64_t year_from_two_digits(int64_t yy) { return yy >= 69 ? 1900 + yy : 2000 + yy; }
+
+}  // namespace quilm::datetime
