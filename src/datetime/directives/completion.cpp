@@ -21,7 +21,11 @@ std::string year_text(int64_t y) {
   return (y < 0 ? "-" : "") + digits;
 }
 
-std::string two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+std::string two(int v) {
+  std::string text = v < 10 ? "0" : "";
+  text += std::to_string(v);
+  return text;
+}
 
 std::string date_text(const Date& d) { return year_text(d.year) + "-" + two(d.month) + "-" + two(d.day); }
 

@@ -106,7 +106,11 @@ const Directive* find_directive(std::string_view name) {
   return nullptr;
 }
 
-std::string directive_label(const Directive& d) { return "%" + std::string(d.name); }
+std::string directive_label(const Directive& d) {
+  std::string label = "%";
+  label += d.name;
+  return label;
+}
 
 std::optional<Failure> read_directive(std::string_view format, size_t at, DirectiveUse& use) {
   use = DirectiveUse{};
@@ -168,7 +172,9 @@ std::optional<Failure> read_directive(std::string_view format, size_t at, Direct
     if (dot && number >= 0) {
       return Failure{"a width cannot be given to " + directive_label(*d) + at_byte_of_format(format, at)};
     }
-    const int64_t p = dot ? precision : number;
+    // "%0f" reads as precision zero (refused) rather than as a padding flag,
+    // which a fraction would ignore.
+    const int64_t p = dot ? precision : number < 0 && use.pad_flag == '0' ? 0 : number;
     if (p == 0 || p > 9) {
       return Failure{"the precision of " + directive_label(*d) + at_byte_of_format(format, at) + " must be 1 to 9"};
     }

@@ -194,7 +194,7 @@ class Reader {
     while (end < input_.size() && is_identifier_byte(input_[end])) ++end;
     const std::string_view id = input_.substr(pos_, end - pos_);
     if (fields_.has(Slot::kZoneId) && fields_.zone_id != id) {
-      return conflict(d, "the time zone", 0, 0);
+      return conflict(d, "the time zone");
     }
     fields_.zone_id = id;
     return store(d, 0, end - pos_);
@@ -206,7 +206,8 @@ class Reader {
   std::optional<Failure> store(const Directive& d, int64_t v, size_t consumed, const Directive* as = nullptr) {
     const size_t slot = static_cast<size_t>(d.slot);
     if (fields_.source[slot] != nullptr && fields_.value[slot] != v) {
-      return conflict(as ? *as : d, std::string("the ") + d.param, fields_.value[slot], v);
+      return conflict(as ? *as : d, std::string("the ") + d.param + ": " + std::to_string(fields_.value[slot]) +
+                                        " and " + std::to_string(v));
     }
     fields_.value[slot] = v;
     fields_.source[slot] = as ? as : &d;
@@ -214,10 +215,8 @@ class Reader {
     return std::nullopt;
   }
 
-  Failure conflict(const Directive& d, const std::string& what, int64_t before, int64_t now) const {
-    std::string message = "conflicting values for " + what;
-    if (d.slot != Slot::kZoneId) message += ": " + std::to_string(before) + " and " + std::to_string(now);
-    return Failure{message + " (" + directive_label(d) + where() + ")"};
+  Failure conflict(const Directive& d, const std::string& what) const {
+    return Failure{"conflicting values for " + what + " (" + directive_label(d) + where() + ")"};
   }
 
   std::string_view input_;
