@@ -96,7 +96,7 @@ Result<Date> complete_date(const ParsedFields& f) {
     weekday = f.get(Slot::kWeekdaySun0) == 0 ? 7 : static_cast<int>(f.get(Slot::kWeekdaySun0));
   }
 
-  Result<Date> date = Failure{kIncompleteDate};
+  std::optional<Result<Date>> date;  // the incomplete-date text is made only when needed
   if (year && f.has(Slot::kMonth) && f.has(Slot::kDay)) {
     date = make_date(*year, f.get(Slot::kMonth), f.get(Slot::kDay));
   } else if (iso_year && f.has(Slot::kIsoWeek) && weekday != 0) {
@@ -108,17 +108,18 @@ Result<Date> complete_date(const ParsedFields& f) {
   } else if (year && f.has(Slot::kWeekMon) && weekday != 0) {
     date = week_date(f, *year, Slot::kWeekMon, weekday);
   }
-  if (!date) return date;
-
+  if (!date) return Failure{kIncompleteDate};
+  if (!date->ok()) return *date;
+  const Date result = date->value();
   for (size_t i = 0; i < kSlotCount; ++i) {
     const Slot s = static_cast<Slot>(i);
     if (!is_date_slot(s) || !f.has(s)) continue;
-    if (date_slot_value(s, *date) != f.get(s)) {
+    if (date_slot_value(s, result) != f.get(s)) {
       return Failure{"the " + std::string(f.source[i]->param) + " " + field_value_text(s, f.get(s)) + " (" +
-                     source_label(f, s) + ") does not agree with the date " + date_text(*date)};
+                     source_label(f, s) + ") does not agree with the date " + date_text(result)};
     }
   }
-  return date;
+  return result;
 }
 
 Result<Time> complete_time(const ParsedFields& f) {

@@ -1,7 +1,10 @@
 // Formatting of date-time values with strftime-style directives (FORMAT, the
 // jzoned display). The directive language is this system's own interface;
 // its single table (directive_table.h) also drives parsing (parse.h), so a
-// directive reads back what it writes.
+// directive reads back what it writes. Written here rather than on the C
+// library's strftime/strptime or absl::FormatTime because those depend on the
+// locale and time_t, stop at years 0..9999 or pad them differently, and have
+// no %Q, %:::z, precisions or a reader that shares the writer's table.
 //
 // A directive is "%", then any number of flags, an optional decimal width,
 // then the letter:
