@@ -13,6 +13,9 @@
 namespace quilm::datetime {
 namespace {
 
+// Numbers stop growing here: far beyond every field's range, far below int64's.
+constexpr int64_t kSaturated = 1'000'000'000'000'000;
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_identifier_byte(char c) {
@@ -59,7 +62,8 @@ class Reader {
     if (!d.parses) {
       return Failure{directive_label(d) + " is for formatting only and cannot be used to parse"};
     }
-    if (d.kind != Kind::kNumber && d.kind != Kind::kLiteral && d.kind != Kind::kComposite && use.width > 0) {
+    // Texts written with a width were padded on the left with spaces.
+    if (d.kind != Kind::kNumber && use.width > 0 && use.pad_flag != '-') {
       skip_spaces(static_cast<size_t>(use.width) - 1);
     }
     switch (d.kind) {
@@ -124,8 +128,7 @@ class Reader {
     const size_t digits_start = pos_;
     int64_t v = 0;
     while (pos_ < input_.size() && pos_ - digits_start < most_digits && is_digit(input_[pos_])) {
-      v = v * 10 + (input_[pos_] - '0');
-      if (v > 1'000'000'000'000'000) v = 1'000'000'000'000'000;  // saturate: any width stays safe
+      if (v < kSaturated) v = v * 10 + (input_[pos_] - '0');  // any width of digits stays in range
       ++pos_;
     }
     if (pos_ == digits_start) {

@@ -31,8 +31,8 @@ class Formatter {
     while (i < format.size()) {
       const void* hit = std::memchr(format.data() + i, '%', format.size() - i);
       const size_t next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - format.data()) : format.size();
+      if (out_.size() + (next - i) > kMaxFormattedBytes) return too_long();
       out_.append(format.data() + i, next - i);
-      if (out_.size() > kMaxFormattedBytes) return too_long();
       if (next == format.size()) break;
       DirectiveUse use;
       if (auto failure = read_directive(format, next, use)) return failure;

@@ -11,6 +11,9 @@
 //   fractions 9, most others 2); an explicit width is the most bytes read.
 //   Directives padded with spaces (%e %k %l, or under the "_" flag) accept
 //   leading spaces. %Y %G %C %s accept a sign.
+// - Other directives given a width (names, am/pm, offsets, composites)
+//   accept up to width - 1 leading spaces, the padding formatting writes
+//   (zero padding of texts under "0" does not read back).
 // - Names (%B %b %h, %A %a) match a full or abbreviated English name,
 //   ignoring ASCII case, the full name tried first; %p and %P match am/pm in
 //   any case. Case flags are ignored.

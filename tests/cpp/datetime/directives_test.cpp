@@ -276,6 +276,7 @@ TEST(DirectiveParse, Dates) {
       {"2026\n04\t02", "%Y%n%m%t%d", {2026, 4, 2}},
       {"  2026/ 4/ 2", "%_6Y/%_m/%e", {2026, 4, 2}},
       {"002026-04-02", "%6Y-%m-%d", {2026, 4, 2}},
+      {"00000000000000000000000000002026-04-02", "%32Y-%m-%d", {2026, 4, 2}},
       {"2026-04-02 Q2", "%F Q2", {2026, 4, 2}},
   };
   for (const auto& c : cases) {
@@ -322,6 +323,9 @@ TEST(DirectiveParse, DateFailures) {
       {"x", "%u", "expected 1 digit for %u at byte 0 of 'x'"},
       {"", "%Y", "expected 1 to 4 digits for %Y at byte 0 of ''"},
       {"0099-01-01", "%3Y-%m-%d", "expected '-' at byte 3 of '0099-01-01'"},
+      {"99999999999999999999999999999-01-01", "%40Y-%m-%d",
+       "out of range: parameter 'year' is not in the required range of -9999..=9999 (got 999999999999999999999999 "
+       "for %Y at byte 0 of '99999999999999999999999999999-01-01')"},
       // Long inputs are quoted as a window of 40 bytes around the failure.
       {std::string(100, '7') + "x", "%Y",
        "expected the end of the input at byte 4 of '" + std::string(40, '7') + "...'"},
@@ -524,7 +528,7 @@ TEST(DirectiveRoundTrip, FormatThenParseGivesTheValueBack) {
       "%G%V%u",
   };
   const char* time_formats[] = {
-      "%H|%k|%I|%l|%M|%S|%f|%.f|%N|%p|%P|%T|%R",
+      "%H|%k|%I|%l|%M|%S|%f|%.f|%N|%p|%P|%T|%R|%12T|%4p|%3%",
       "%-I:%M:%S%.f %P",
       "%l:%M:%S.%N %p",
       "%H%M%S%f",
