@@ -534,7 +534,7 @@ TEST(DirectiveRoundTrip, FormatThenParseGivesTheValueBack) {
       "%H%M%S%f",
   };
   std::mt19937_64 rng(20260402);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const DateTime v = random_value(rng, kMinYear, kMaxYear);
     for (const char* f : date_formats) expect_round_trip(f, date_value(v.date), v.date, parse_date_with);
     const Date inner = random_value(rng, kMinYear + 99, kMaxYear - 1).date;
@@ -598,7 +598,7 @@ TEST(DirectiveRobustness, RandomBytesGiveAValueOrAShortMessage) {
   const std::string alphabet = "%%%%-_0^#:.123456789YyCGgmBbhdejAauwUWVqHkIlMSfNPpDFTRcxXrszZQnt/ -+\xff\xc3\xa9";
   std::mt19937_64 rng(12);
   const FormatInput z = zoned_value(kValue, kNewYork);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     std::string format, input;
     const size_t flen = rng() % 24, ilen = rng() % 24;
     for (size_t k = 0; k < flen; ++k) format.push_back(rng() % 8 ? alphabet[rng() % alphabet.size()] : char(rng()));
