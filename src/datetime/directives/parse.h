@@ -26,7 +26,10 @@
 // - %% %n %t match "%", a newline, a tab.
 // - %q %c %x %X %r %Z are for formatting only and make the parse fail.
 // - %y alone reads 69..99 as 19xx and 00..68 as 20xx (likewise %g); with %C
-//   the year is century * 100 + %y.
+//   the year is century * 100 + %y, %C alone gives century * 100. %C reads
+//   two digits, so the century -100 (years -9999..=-9901) does not read back.
+// - A field read twice (%d and %e, %u and %a, two offsets) must read the
+//   same value.
 //
 // Completeness:
 // - Date: year + month + day; or ISO week-based year (%G or %g) + ISO week
