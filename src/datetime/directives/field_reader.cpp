@@ -30,7 +30,7 @@ class Reader {
     size_t i = 0;
     while (i < format.size()) {
       if (format[i] != '%') {
-        if (pos_ >= input_.size() || input_[pos_] != format[i]) return expected_byte(format[i]);
+        if (pos_ >= input_.size() || input_[pos_] != format[i]) return expected_text(format, i);
         ++pos_;
         ++i;
         continue;
@@ -51,9 +51,10 @@ class Reader {
   Failure expected_for(const std::string& what, const Directive& d) const {
     return expected(what + " for " + directive_label(d));
   }
-  Failure expected_byte(char c) const {
+  // The format's character at `at` (a whole UTF-8 sequence when it is one).
+  Failure expected_text(std::string_view text, size_t at) const {
     std::string shown = "'";
-    append_escaped(shown, std::string_view(&c, 1));
+    append_escaped(shown, text.substr(at, utf8_sequence_length(text, at)));
     return expected(shown + "'");
   }
 
@@ -89,8 +90,8 @@ class Reader {
         if (nested) return Failure{"composite directives do not nest"};
         return run(d.text, true);
       case Kind::kLiteral:
-        for (char c : d.text) {
-          if (pos_ >= input_.size() || input_[pos_] != c) return expected_byte(c);
+        for (size_t k = 0; k < d.text.size(); ++k) {
+          if (pos_ >= input_.size() || input_[pos_] != d.text[k]) return expected_text(d.text, k);
           ++pos_;
         }
         return std::nullopt;

@@ -293,6 +293,8 @@ TEST(DirectiveParse, DateFailures) {
        "and weekday; year and day of year (%j); or year, week number (%U or %W) and weekday"},
       {"2026-x4-02", "%Y-%m-%d", "expected 1 to 2 digits for %m at byte 5 of '2026-x4-02'"},
       {"2026/04/02", "%Y-%m-%d", "expected '-' at byte 4 of '2026/04/02'"},
+      {"2026/04/02", "%Y\xc3\xa9%m", "expected '\xc3\xa9' at byte 4 of '2026/04/02'"},
+      {"2026\t04", "%Y%n%m", "expected '\\x0A' at byte 4 of '2026\\x0904'"},
       {"2026-04-02x", "%Y-%m-%d", "expected the end of the input at byte 10 of '2026-04-02x'"},
       {"2026-04-02", "%Y-%m-%d-", "expected '-' at byte 10 of '2026-04-02'"},
       {"2026-13-02", "%Y-%m-%d",
