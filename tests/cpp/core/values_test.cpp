@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/array_value.h"
-#include "core/coercions.h"
-#include "core/number_text.h"
-#include "core/value.h"
+#include "core/values/array_value.h"
+#include "core/values/coercions.h"
+#include "core/values/number_text.h"
+#include "core/values/value.h"
 
 using namespace quilm;
 
