@@ -35,7 +35,7 @@ const std::vector<DateTime>& column() {
 
 void format_column(benchmark::State& state, const char* format, bool with_time, bool zoned) {
   const auto& values = column();
-  const ZoneInfo zone{ZoneKind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
+  const FormatZone zone{FormatZone::Kind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
   size_t bytes = 0;
   for (auto _ : state) {
     for (const DateTime& v : values) {
@@ -53,7 +53,7 @@ void format_column(benchmark::State& state, const char* format, bool with_time, 
 
 // The texts to parse, written once by the formatter itself.
 std::vector<std::string> texts(const char* format, bool zoned) {
-  const ZoneInfo zone{ZoneKind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
+  const FormatZone zone{FormatZone::Kind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
   std::vector<std::string> out;
   out.reserve(kColumn);
   for (const DateTime& v : column()) {

@@ -89,7 +89,7 @@ void raw(const uint8_t* data, size_t size) {
   }
 
   const DateTime v{{-44, 3, 15}, {23, 59, 59, 999'999'999}};
-  const ZoneInfo zone{ZoneKind::kIana, -17762, "LMT", "America/Detroit", -62135596800};
+  const FormatZone zone{FormatZone::Kind::kIana, -17762, "LMT", "America/Detroit", -62135596800};
   const FormatInput values[] = {
       {v.date, std::nullopt, std::nullopt, "jdate"},
       {std::nullopt, v.time, std::nullopt, "jtime"},

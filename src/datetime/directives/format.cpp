@@ -156,10 +156,10 @@ class Formatter {
   }
 
   void append_zone_name() {
-    const ZoneInfo& z = *value_.zone;
-    if (z.kind == ZoneKind::kUtc) {
+    const FormatZone& z = *value_.zone;
+    if (z.kind == FormatZone::Kind::kUtc) {
       out_ += "UTC";
-    } else if (z.kind == ZoneKind::kIana && !z.abbreviation.empty()) {
+    } else if (z.kind == FormatZone::Kind::kIana && !z.abbreviation.empty()) {
       append_escaped(out_, z.abbreviation);
     } else {
       append_offset(out_, z.offset_seconds, OffsetStyle::kShortest);
@@ -167,12 +167,12 @@ class Formatter {
   }
 
   void append_zone_id(bool colon) {
-    const ZoneInfo& z = *value_.zone;
+    const FormatZone& z = *value_.zone;
     if (!z.identifier.empty()) {
       append_escaped(out_, z.identifier);
-    } else if (z.kind == ZoneKind::kUtc) {
+    } else if (z.kind == FormatZone::Kind::kUtc) {
       out_ += "UTC";
-    } else if (z.kind == ZoneKind::kUndetermined) {
+    } else if (z.kind == FormatZone::Kind::kUndetermined) {
       out_ += "Etc/Unknown";
     } else {
       append_offset(out_, z.offset_seconds, colon ? OffsetStyle::kColonExact : OffsetStyle::kCompactExact);

@@ -42,11 +42,12 @@ inline constexpr int kMaxWidth = 255;
 // A formatted text never grows beyond this; longer results fail.
 inline constexpr size_t kMaxFormattedBytes = size_t{1} << 20;
 
-enum class ZoneKind { kUtc, kFixedOffset, kIana, kUndetermined };
-
-// The zone of a jzoned value at its instant. The views must outlive the call.
-struct ZoneInfo {
-  ZoneKind kind = ZoneKind::kUtc;
+// The zone of a jzoned value at its instant, as the directives need it (plain
+// data, so that formatting does not depend on the zone database). The views
+// must outlive the call.
+struct FormatZone {
+  enum class Kind : uint8_t { kUtc, kFixedOffset, kIana, kUndetermined };
+  Kind kind = Kind::kUtc;
   int32_t offset_seconds = 0;     // east of UTC, at the instant
   std::string_view abbreviation;  // in force at the instant (EDT); may be empty
   std::string_view identifier;    // IANA identifier as the database spells it; empty if none
@@ -59,7 +60,7 @@ struct ZoneInfo {
 struct FormatInput {
   std::optional<Date> date;
   std::optional<Time> time;
-  std::optional<ZoneInfo> zone;
+  std::optional<FormatZone> zone;
   std::string_view type_name;  // "jdate", "jtime", "jdatetime", "jzoned"
 };
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "datetime/zone/instant.h"  // kMaxOffsetSeconds
+
 namespace quilm::datetime {
 
-// Offsets are seconds east of UTC. The largest magnitude any zone may have.
-inline constexpr int32_t kMaxOffsetSeconds = 25 * 3600 + 59 * 60 + 59;  // 93599
+// Offsets are seconds east of UTC.
 
 enum class OffsetStyle {
   // Rounded to whole minutes (30 seconds and more round the magnitude up,

@@ -7,12 +7,10 @@
 #include <cstdint>
 
 #include "datetime/calendar/civil.h"
+#include "datetime/calendar/floor_division.h"
 #include "datetime/directives/directive_table.h"
 
 namespace quilm::datetime {
-
-constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-constexpr int64_t floor_mod(int64_t a, int64_t b) { return a - floor_div(a, b) * b; }
 
 // Pre: is_date_slot(s).
 int64_t date_slot_value(Slot s, const Date& d);

@@ -16,12 +16,12 @@ namespace quilm::datetime {
 namespace {
 
 const DateTime kValue{{2026, 4, 2}, {14, 30, 5, 123'456'789}};
-const ZoneInfo kNewYork{ZoneKind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
+const FormatZone kNewYork{FormatZone::Kind::kIana, -4 * 3600, "EDT", "America/New_York", 1775154605};
 
 FormatInput date_value(Date d) { return {d, std::nullopt, std::nullopt, "jdate"}; }
 FormatInput time_value(Time t) { return {std::nullopt, t, std::nullopt, "jtime"}; }
 FormatInput datetime_value(DateTime v) { return {v.date, v.time, std::nullopt, "jdatetime"}; }
-FormatInput zoned_value(DateTime v, ZoneInfo z) { return {v.date, v.time, z, "jzoned"}; }
+FormatInput zoned_value(DateTime v, FormatZone z) { return {v.date, v.time, z, "jzoned"}; }
 
 // The text, or "error: " and the message.
 std::string render(const FormatInput& value, std::string_view format) {
@@ -63,13 +63,13 @@ TEST(DirectiveFormat, ZoneDirectives) {
   EXPECT_EQ(render(ny, std::string(kZonedDisplayFormat)), "2026-04-02 14:30:05 EDT");
 
   // %Z and %Q for each kind of zone.
-  struct ZoneCase { ZoneInfo zone; const char* z; const char* q; const char* colon_q; } zones[] = {
-      {{ZoneKind::kUtc, 0, "", "", 0}, "UTC", "UTC", "UTC"},
-      {{ZoneKind::kFixedOffset, 19800, "", "", 0}, "+05:30", "+0530", "+05:30"},
-      {{ZoneKind::kFixedOffset, -28800, "", "", 0}, "-08", "-0800", "-08:00"},
-      {{ZoneKind::kFixedOffset, 1800, "", "", 0}, "+00:30", "+0030", "+00:30"},
-      {{ZoneKind::kIana, -17762, "", "America/Detroit", 0}, "-04:56:02", "America/Detroit", "America/Detroit"},
-      {{ZoneKind::kUndetermined, 0, "", "", 0}, "+00", "Etc/Unknown", "Etc/Unknown"},
+  struct ZoneCase { FormatZone zone; const char* z; const char* q; const char* colon_q; } zones[] = {
+      {{FormatZone::Kind::kUtc, 0, "", "", 0}, "UTC", "UTC", "UTC"},
+      {{FormatZone::Kind::kFixedOffset, 19800, "", "", 0}, "+05:30", "+0530", "+05:30"},
+      {{FormatZone::Kind::kFixedOffset, -28800, "", "", 0}, "-08", "-0800", "-08:00"},
+      {{FormatZone::Kind::kFixedOffset, 1800, "", "", 0}, "+00:30", "+0030", "+00:30"},
+      {{FormatZone::Kind::kIana, -17762, "", "America/Detroit", 0}, "-04:56:02", "America/Detroit", "America/Detroit"},
+      {{FormatZone::Kind::kUndetermined, 0, "", "", 0}, "+00", "Etc/Unknown", "Etc/Unknown"},
   };
   for (const auto& c : zones) {
     const FormatInput v = zoned_value(kValue, c.zone);
@@ -77,7 +77,7 @@ TEST(DirectiveFormat, ZoneDirectives) {
     EXPECT_EQ(render(v, "%Q"), c.q);
     EXPECT_EQ(render(v, "%:Q"), c.colon_q);
   }
-  const ZoneInfo before_epoch{ZoneKind::kUtc, 0, "", "", -62135596800};
+  const FormatZone before_epoch{FormatZone::Kind::kUtc, 0, "", "", -62135596800};
   EXPECT_EQ(render(zoned_value(kValue, before_epoch), "%s"), "-62135596800");
 }
 
@@ -552,12 +552,12 @@ TEST(DirectiveRoundTrip, ZonedPartsComeBack) {
   const char* identifiers[] = {"", "America/New_York", "Etc/GMT+5", "UTC"};
   for (int i = 0; i < 5000; ++i) {
     const DateTime v = random_value(rng, kMinYear, kMaxYear);
-    ZoneInfo zone;
-    zone.kind = ZoneKind::kFixedOffset;
+    FormatZone zone;
+    zone.kind = FormatZone::Kind::kFixedOffset;
     // Whole minutes for %z and %:z, which round to minutes.
     zone.offset_seconds = static_cast<int32_t>(std::uniform_int_distribution<int>(-1559, 1559)(rng) * 60);
     zone.identifier = identifiers[rng() % 4];
-    if (!zone.identifier.empty()) zone.kind = ZoneKind::kIana;
+    if (!zone.identifier.empty()) zone.kind = FormatZone::Kind::kIana;
     zone.unix_seconds = std::uniform_int_distribution<int64_t>(-377705116800, 253402300799)(rng);
     const char* format = "%F %T%.f %z %:z %::z %:::z %Q %:Q %s";
     const auto text = format_with(format, zoned_value(v, zone));
@@ -574,7 +574,7 @@ TEST(DirectiveRoundTrip, ZonedPartsComeBack) {
     }
   }
   // Offsets with seconds come back through the exact forms.
-  const ZoneInfo lmt{ZoneKind::kFixedOffset, -17762, "", "", 0};
+  const FormatZone lmt{FormatZone::Kind::kFixedOffset, -17762, "", "", 0};
   const auto text = format_with("%F %::z %:::z %:Q", zoned_value(kValue, lmt));
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(*text, "2026-04-02 -04:56:02 -04:56:02 -04:56:02");
