@@ -53,11 +53,14 @@ Result<Temporal> read_temporal(TemporalKind kind, std::string_view data);
 template <class T>
 Result<T> read_as(std::string_view data) {
   if constexpr (std::is_same_v<T, Zoned>) return parse_zoned(data);
-  if constexpr (std::is_same_v<T, DateTime>) return parse_datetime(data);
-  if constexpr (std::is_same_v<T, Date>) return parse_date(data);
-  if constexpr (std::is_same_v<T, Time>) return parse_time(data);
-  if constexpr (std::is_same_v<T, Span>) return parse_span(data);
-  if constexpr (std::is_same_v<T, TimeZone>) return parse_timezone(data);
+  else if constexpr (std::is_same_v<T, DateTime>) return parse_datetime(data);
+  else if constexpr (std::is_same_v<T, Date>) return parse_date(data);
+  else if constexpr (std::is_same_v<T, Time>) return parse_time(data);
+  else if constexpr (std::is_same_v<T, Span>) return parse_span(data);
+  else {
+    static_assert(std::is_same_v<T, TimeZone>, "read_as takes one of the six temporal types");
+    return parse_timezone(data);
+  }
 }
 
 // The canonical data text of a value (what a custom value of its kind holds).
