@@ -28,6 +28,9 @@ extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
 extern const FunctionDef register_type_method;    // sheet_registration.cpp
 extern const FunctionDef register_function_method;  // sheet_registration.cpp
 extern const FunctionDef complete_method;         // module_assist.cpp
+#if QUILM_WITH_DATETIME
+extern const FunctionDef register_datetime_method;  // sheet_extensions.cpp
+#endif
 #if QUILM_WITH_URL
 extern const FunctionDef register_url_method;     // sheet_extensions.cpp
 #endif

@@ -40,7 +40,9 @@ const FunctionDef* const kSheetMethods[] = {
     &register_type_method,
     &register_function_method,
     &complete_method,
-    // register_datetime (only with the date-time extension)
+#if QUILM_WITH_DATETIME
+    &register_datetime_method,
+#endif
 #if QUILM_WITH_URL
     &register_url_method,
 #endif

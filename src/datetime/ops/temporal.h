@@ -11,13 +11,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "datetime/calendar/civil.h"
 #include "datetime/result.h"
 #include "datetime/span/span.h"
+#include "datetime/text/civil_parse.h"
+#include "datetime/text/span_parse.h"
+#include "datetime/zone/designation.h"
 #include "datetime/zone/time_zone.h"
 #include "datetime/zone/zoned.h"
+#include "datetime/zone/zoned_text.h"
 
 namespace quilm::datetime {
 
@@ -46,7 +51,14 @@ Result<Temporal> read_temporal(TemporalKind kind, std::string_view data);
 
 // The value of one kind, or the parser's failure. `read_as<Date>(data)`.
 template <class T>
-Result<T> read_as(std::string_view data);
+Result<T> read_as(std::string_view data) {
+  if constexpr (std::is_same_v<T, Zoned>) return parse_zoned(data);
+  if constexpr (std::is_same_v<T, DateTime>) return parse_datetime(data);
+  if constexpr (std::is_same_v<T, Date>) return parse_date(data);
+  if constexpr (std::is_same_v<T, Time>) return parse_time(data);
+  if constexpr (std::is_same_v<T, Span>) return parse_span(data);
+  if constexpr (std::is_same_v<T, TimeZone>) return parse_timezone(data);
+}
 
 // The canonical data text of a value (what a custom value of its kind holds).
 void append_data_text(std::string& out, const Temporal& v);
