@@ -68,6 +68,4 @@ std::optional<TimeZone> zone_arg(ArgumentReader& args, size_t n) {
   return *zone;
 }
 
-Value temporal_value(const Temporal& v) { return Value::custom(std::string(tag_of(kind_of(v))), data_text(v)); }
-
 }  // namespace quilm::datetime

@@ -1,8 +1,9 @@
 // The date-time functions' argument kinds on top of the native-function kit:
 // temporal values picked by tag and read back from their data texts, time
-// zones given as text or as jtimezone values, and temporal results made into
-// custom values. A data text that does not read back fails with its reader's
-// message as it stands (the library's message, no function name in front).
+// zones given as text or as jtimezone values, and answers made of temporal
+// results (as custom values by types/operand.h). A data text that does not
+// read back fails with its reader's message as it stands (the library's
+// message, no function name in front).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "core/extension/argument_reader.h"
 #include "datetime/ops/temporal.h"
+#include "datetime/types/operand.h"  // temporal_value
 
 namespace quilm::datetime {
 
@@ -38,9 +40,6 @@ std::optional<Zoned> zoned_arg(ArgumentReader& args);
 // "arg #{n} must be a jtimezone value or a string"; a text naming no zone
 // with "{label}: {the zone lookup's message}".
 std::optional<TimeZone> zone_arg(ArgumentReader& args, size_t n);
-
-// A read-back value as the custom value of its kind.
-Value temporal_value(const Temporal& v);
 
 // The answer of a function whose last step is a library call: the value,
 // or the library's message as it stands.
