@@ -1,8 +1,10 @@
-// Date-time benchmarks. Directives: formatting and parsing throughput over a
-// column of 100 000 values (the size of a spreadsheet column FORMAT or a
-// PARSE_ function would run over), one item per value.
+// Date-time benchmarks over a column of 100 000 values (the size of a
+// spreadsheet column FORMAT, a PARSE_ function or an operator runs over), one
+// item per value. Directives: formatting and parsing throughput. Cell types:
+// literal recognition, data read-back and operators through the hooks.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "datetime/calendar/civil.h"
 #include "datetime/directives/format.h"
 #include "datetime/directives/parse.h"
+#include "datetime/ops/temporal.h"
+#include "datetime/types/temporal_type.h"
 
 namespace {
 
@@ -99,5 +103,114 @@ BENCHMARK(BM_ParseDateSlashes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDateWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDateTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseZoned)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Cell types: what the engine pays per cell and per operator. Literal
+// recognition asks the six types in registration order, as classification
+// does for every non-formula cell; read-back parses data texts as every hook
+// does; the operators go through the hooks with custom values in and out.
+namespace {
+
+const std::vector<std::unique_ptr<TemporalType>>& six_types() {
+  static const auto types = [] {
+    std::vector<std::unique_ptr<TemporalType>> out;
+    for (int k = 0; k < kTemporalKindCount; ++k) out.push_back(std::make_unique<TemporalType>(static_cast<TemporalKind>(k)));
+    return out;
+  }();
+  return types;
+}
+
+// A mix of cell texts: each kind's literal and plain texts that no type claims.
+const std::vector<std::string>& cell_texts() {
+  static const std::vector<std::string> texts = [] {
+    const char* kinds[] = {"2026-04-02", "2026-04-02T14:30:00", "12:30", "P1M", "3 hours",
+                           "2026-04-02T14:30:00-04:00[America/New_York]", "42", "hello world", "-17.5"};
+    std::vector<std::string> out;
+    for (int i = 0; i < kColumn; ++i) out.emplace_back(kinds[i % std::size(kinds)]);
+    return out;
+  }();
+  return texts;
+}
+
+void BM_LiteralRecognition(benchmark::State& state) {
+  const auto& texts = cell_texts();
+  size_t claimed = 0;
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      for (const auto& t : six_types()) {
+        if (auto v = t->parse_literal(text)) {
+          ++claimed;
+          break;
+        }
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kColumn);
+  benchmark::DoNotOptimize(claimed);
+}
+
+void read_back(benchmark::State& state, TemporalKind kind, const char* data) {
+  for (auto _ : state) {
+    for (int i = 0; i < kColumn; ++i) {
+      auto v = read_temporal(kind, data);
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kColumn);
+}
+
+void BM_ReadBackDate(benchmark::State& s) { read_back(s, TemporalKind::kDate, "2026-04-02"); }
+void BM_ReadBackDateTime(benchmark::State& s) { read_back(s, TemporalKind::kDateTime, "2026-04-02T14:30:00.5"); }
+void BM_ReadBackZoned(benchmark::State& s) {
+  read_back(s, TemporalKind::kZoned, "2026-04-02T14:30:00-04:00[America/New_York]");
+}
+void BM_ReadBackSpan(benchmark::State& s) { read_back(s, TemporalKind::kSpan, "P1Y2M3DT4H5M6.5S"); }
+
+// One operator through the types in registration order, as the engine asks.
+template <class Hook>
+void through_hooks(benchmark::State& state, const quilm::Value& l, const quilm::Value& r, Hook hook) {
+  for (auto _ : state) {
+    for (int i = 0; i < kColumn; ++i) {
+      for (const auto& t : six_types()) {
+        auto answer = hook(*t, l, r);
+        if (answer.index() != 0) {  // not NotApplicable
+          benchmark::DoNotOptimize(answer);
+          break;
+        }
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kColumn);
+}
+
+void BM_DatePlusSpan(benchmark::State& s) {
+  through_hooks(s, quilm::Value::custom("jdate", "2026-01-31"), quilm::Value::custom("jspan", "P1M"),
+                [](const TemporalType& t, const quilm::Value& l, const quilm::Value& r) {
+                  return t.binary_op(quilm::BinaryOp::Add, l, r);
+                });
+}
+void BM_ZonedPlusSpan(benchmark::State& s) {
+  through_hooks(s, quilm::Value::custom("jzoned", "2026-03-07T12:00:00-05:00[America/New_York]"),
+                quilm::Value::custom("jspan", "P1DT2H"),
+                [](const TemporalType& t, const quilm::Value& l, const quilm::Value& r) {
+                  return t.binary_op(quilm::BinaryOp::Add, l, r);
+                });
+}
+void BM_SpanComparison(benchmark::State& s) {
+  through_hooks(s, quilm::Value::custom("jspan", "P1M"), quilm::Value::custom("jspan", "P30DT12H"),
+                [](const TemporalType& t, const quilm::Value& l, const quilm::Value& r) {
+                  return t.compare(quilm::CompareOp::Lt, l, r);
+                });
+}
+
+BENCHMARK(BM_LiteralRecognition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBackDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBackDateTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBackZoned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBackSpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatePlusSpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZonedPlusSpan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpanComparison)->Unit(benchmark::kMillisecond);
 
 }  // namespace
