@@ -20,9 +20,11 @@ namespace quilm::datetime {
 // offset rounded to minutes, an offset with seconds must match exactly), else
 // with "compatible".
 // Failures: the zone lookup's message; "offset -05:00 does not match
-// America/New_York at ..." (zoned.h); "the date-time 2026-04-02T10:00:00
-// does not agree with the Unix time 0, which is 1970-01-01T00:00:00 in
-// UTC"; "out of range: " messages for instants outside the supported years.
+// America/New_York at ..." (zoned.h) for a civil date-time; "the date-time
+// 2026-04-02T10:00:00 does not agree with the Unix time 0, which is
+// 1970-01-01T00:00:00 in UTC"; "offset +01:00 does not agree with the Unix
+// time 0, at which UTC has the offset +00:00"; "out of range: " messages
+// for instants outside the supported years.
 Result<Zoned> resolve_zoned_parts(const ZonedParts& parts);
 
 }  // namespace quilm::datetime
