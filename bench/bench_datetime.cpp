@@ -2,8 +2,10 @@
 // spreadsheet column FORMAT, a PARSE_ function or an operator runs over), one
 // item per value. Directives: formatting and parsing throughput. Cell types:
 // literal recognition, data read-back and operators through the hooks.
+// Functions: calls per second of a mix of the formula functions.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "datetime/calendar/civil.h"
 #include "datetime/directives/format.h"
 #include "datetime/directives/parse.h"
+#include "datetime/functions/function_list.h"
 #include "datetime/ops/temporal.h"
 #include "datetime/types/temporal_type.h"
 
@@ -212,5 +215,75 @@ BENCHMARK(BM_ReadBackSpan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatePlusSpan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZonedPlusSpan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanComparison)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Formula functions: calls per second of a mix that a schedule sheet makes
+// (constructors, accessors, FORMAT, DATEADD), through the function objects
+// as the engine calls them, a fresh argument list per call. Each part is
+// also measured alone.
+namespace {
+
+struct Call {
+  const quilm::CustomFunction* function;
+  std::vector<quilm::Value> args;
+};
+
+const quilm::CustomFunction& function_named(const char* name) {
+  static const auto functions = make_datetime_functions();
+  for (const auto& f : functions)
+    if (f->name() == name) return *f;
+  std::abort();
+}
+
+std::vector<Call> calls(const char* part) {
+  using quilm::Value;
+  const Value date = Value::custom("jdate", "2026-04-02");
+  const Value datetime = Value::custom("jdatetime", "2026-04-02T14:30:00");
+  const Value zoned = Value::custom("jzoned", "2026-03-07T12:00:00-05:00[America/New_York]");
+  const std::string all = part;
+  std::vector<Call> out;
+  auto add = [&](const char* group, const char* name, std::vector<Value> args) {
+    if (all == "mix" || all == group) out.push_back({&function_named(name), std::move(args)});
+  };
+  add("constructors", "DATE", {Value::number(2026), Value::number(4), Value::number(2)});
+  add("constructors", "DATETIME", {Value::number(2026), Value::number(4), Value::number(2), Value::number(14),
+                                   Value::number(30), Value::number(0)});
+  add("constructors", "DAYS", {Value::number(5)});
+  add("accessors", "YEAR", {date});
+  add("accessors", "WEEKDAY", {datetime, Value::boolean(false)});
+  add("accessors", "HOUR", {zoned});
+  add("accessors", "TZ_OFFSET_SECONDS", {zoned});
+  add("format", "FORMAT", {datetime, Value::string("%Y-%m-%d %H:%M")});
+  add("format", "FORMAT", {zoned, Value::string("%a %-d %b %H:%M %Z")});
+  add("dateadd", "DATEADD", {date, Value::custom("jspan", "P1M")});
+  add("dateadd", "DATEADD", {zoned, Value::custom("jspan", "P1DT2H")});
+  return out;
+}
+
+void function_calls(benchmark::State& state, const char* part) {
+  const std::vector<Call> mix = calls(part);
+  for (auto _ : state) {
+    for (int i = 0; i < kColumn; ++i) {
+      const Call& c = mix[i % mix.size()];
+      auto answer = c.function->call(c.args);
+      if (answer.index() != 0) state.SkipWithError("a call failed");
+      benchmark::DoNotOptimize(answer);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kColumn);
+}
+
+void BM_FunctionMix(benchmark::State& s) { function_calls(s, "mix"); }
+void BM_FunctionConstructors(benchmark::State& s) { function_calls(s, "constructors"); }
+void BM_FunctionAccessors(benchmark::State& s) { function_calls(s, "accessors"); }
+void BM_FunctionFormat(benchmark::State& s) { function_calls(s, "format"); }
+void BM_FunctionDateAdd(benchmark::State& s) { function_calls(s, "dateadd"); }
+
+BENCHMARK(BM_FunctionMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionConstructors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionAccessors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionDateAdd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
