@@ -16,6 +16,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -113,9 +114,9 @@ struct Shape {
 };
 
 std::string axis_bounds(std::string_view text, bool rows) {
-  std::string plain;
+  std::string plain;  // without "$" markers and the blanks around ":"
   for (char c : text)
-    if (c != '$' && c != ' ') plain += c;
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.') plain += c;
   size_t colon = plain.find(':');
   require(colon != std::string::npos);
   auto value = [&](std::string_view part) {
