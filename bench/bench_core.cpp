@@ -3,10 +3,10 @@
 // formulas.
 #include <benchmark/benchmark.h>
 
-#include "core/engine.h"
-#include "core/evaluator.h"
-#include "core/lexer.h"
-#include "core/parser.h"
+#include "core/sheet/engine.h"
+#include "core/eval/evaluator.h"
+#include "core/syntax/lexer.h"
+#include "core/syntax/parser.h"
 
 using namespace quilm;
 

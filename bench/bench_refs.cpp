@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lexer.h"
+#include "core/syntax/lexer.h"
 #include "refs/a1.h"
 #include "refs/block_move.h"
 #include "refs/extract.h"

@@ -12,10 +12,10 @@
 
 #include <unicode/utf8.h>
 
-#include "core/engine.h"
-#include "core/evaluator.h"
-#include "core/lexer.h"
-#include "core/parser.h"
+#include "core/sheet/engine.h"
+#include "core/eval/evaluator.h"
+#include "core/syntax/lexer.h"
+#include "core/syntax/parser.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/lexer.h"
-#include "core/parser.h"
+#include "core/syntax/lexer.h"
+#include "core/syntax/parser.h"
 #include "refs/a1.h"
 #include "refs/block_move.h"
 #include "refs/extract.h"

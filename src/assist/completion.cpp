@@ -9,9 +9,9 @@
 
 #include "assist/cursor_text.h"
 #include "assist/function_help_text.h"
-#include "core/catalogue.h"
-#include "core/lexer.h"
-#include "core/unicode.h"
+#include "core/eval/catalogue.h"
+#include "core/syntax/lexer.h"
+#include "core/values/unicode.h"
 
 namespace quilm::assist {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/catalogue.h"
+#include "core/eval/catalogue.h"
 
 namespace quilm::assist {
 

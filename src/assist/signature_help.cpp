@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assist/cursor_text.h"
-#include "core/lexer.h"
+#include "core/syntax/lexer.h"
 
 namespace quilm::assist {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/catalogue.h"
-#include "core/registry.h"
+#include "core/eval/catalogue.h"
+#include "core/extension/registry.h"
 
 namespace quilm::assist {
 

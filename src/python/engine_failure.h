@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/engine_error.h"
+#include "core/sheet/engine_error.h"
 #include "python/ref.h"
 
 namespace quilm::py {

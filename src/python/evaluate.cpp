@@ -1,6 +1,6 @@
 // The module function `evaluate`: one-shot evaluation of a formula or cell
 // text with no sheet behind it.
-#include "core/evaluator.h"
+#include "core/eval/evaluator.h"
 #include "python/module_functions.h"
 
 namespace quilm::py {

@@ -3,7 +3,7 @@
 // "examples"}.
 #pragma once
 
-#include "core/catalogue.h"
+#include "core/eval/catalogue.h"
 #include "python/ref.h"
 
 namespace quilm::py {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/custom.h"
+#include "core/extension/custom.h"
 #include "python/python_type_adapter.h"
 
 namespace quilm::py {

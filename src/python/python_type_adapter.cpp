@@ -15,12 +15,6 @@
 namespace quilm::py {
 namespace {
 
-// The texts handed to binary_op and compare, indexed by the engine's codes.
-constexpr const char* kBinaryOperators[] = {"+", "-", "*", "/", "^", "%", "&"};
-constexpr const char* kComparisons[] = {"=", "<>", "<", "<=", ">", ">="};
-constexpr int kBinaryOperatorCount = sizeof kBinaryOperators / sizeof *kBinaryOperators;
-constexpr int kComparisonCount = sizeof kComparisons / sizeof *kComparisons;
-
 // Attribute names of the optional hooks, in PythonTypeAdapter::Hook order.
 constexpr const char* kHookNames[PythonTypeAdapter::kHookCount] = {
     "parse_literal", "parse_with", "display", "edit_repr", "binary_op", "compare", "as_number"};
@@ -150,12 +144,12 @@ std::string PythonTypeAdapter::display(const quilm::CustomValue& v) const { retu
 std::string PythonTypeAdapter::edit_repr(const quilm::CustomValue& v) const { return text_or_data(EditRepr, v); }
 
 template <class Answer, class Read>
-Answer PythonTypeAdapter::ask_operator(Hook which, const char* op, const quilm::Value& left,
+Answer PythonTypeAdapter::ask_operator(Hook which, std::string_view op, const quilm::Value& left,
                                        const quilm::Value& right, Read read) const {
   PythonCallScope scope;
   Ref op_text, lhs, rhs;
   try {
-    op_text = own(PyUnicode_FromString(op));
+    op_text = own(PyUnicode_FromStringAndSize(op.data(), static_cast<Py_ssize_t>(op.size())));
     lhs = value_to_python(left);
     rhs = value_to_python(right);
   } catch (const PythonErrorSet&) {
@@ -168,22 +162,23 @@ Answer PythonTypeAdapter::ask_operator(Hook which, const char* op, const quilm::
   return read(answer.get());
 }
 
-quilm::BinaryOpAnswer PythonTypeAdapter::binary_op(int code, const quilm::Value& left,
+// Python handlers receive the operator's text ("+", "<=", ...).
+quilm::BinaryOpAnswer PythonTypeAdapter::binary_op(quilm::BinaryOp op, const quilm::Value& left,
                                                    const quilm::Value& right) const {
-  if (code < 0 || code >= kBinaryOperatorCount || !hooks_[BinaryOp].get()) return quilm::NotApplicable{};
+  if (!hooks_[BinaryOp].get()) return quilm::NotApplicable{};
   return ask_operator<quilm::BinaryOpAnswer>(
-      BinaryOp, kBinaryOperators[code], left, right, [](PyObject* answer) -> quilm::BinaryOpAnswer {
+      BinaryOp, quilm::op_text(op), left, right, [](PyObject* answer) -> quilm::BinaryOpAnswer {
         auto value = value_from_python(answer);
         if (auto* failure = std::get_if<PythonFailure>(&value)) return quilm::HookError{std::move(failure->text)};
         return std::get<quilm::Value>(std::move(value));
       });
 }
 
-quilm::CompareAnswer PythonTypeAdapter::compare(int code, const quilm::Value& left,
+quilm::CompareAnswer PythonTypeAdapter::compare(quilm::CompareOp op, const quilm::Value& left,
                                                 const quilm::Value& right) const {
-  if (code < 0 || code >= kComparisonCount || !hooks_[Compare].get()) return quilm::NotApplicable{};
+  if (!hooks_[Compare].get()) return quilm::NotApplicable{};
   return ask_operator<quilm::CompareAnswer>(
-      Compare, kComparisons[code], left, right, [](PyObject* answer) -> quilm::CompareAnswer {
+      Compare, quilm::op_text(op), left, right, [](PyObject* answer) -> quilm::CompareAnswer {
         if (is_bool_answer(answer)) {
           int truth = PyObject_IsTrue(answer);
           if (truth < 0) return quilm::HookError{take_failure_text()};

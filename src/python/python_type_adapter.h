@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/custom.h"
+#include "core/extension/custom.h"
 #include "python/ref.h"
 
 namespace quilm::py {
@@ -83,8 +83,10 @@ class PythonTypeAdapter final : public quilm::CustomType {
   std::optional<quilm::CustomValue> parse_with(std::string_view raw, std::string_view options) const override;
   std::string display(const quilm::CustomValue& v) const override;
   std::string edit_repr(const quilm::CustomValue& v) const override;
-  quilm::BinaryOpAnswer binary_op(int code, const quilm::Value& left, const quilm::Value& right) const override;
-  quilm::CompareAnswer compare(int code, const quilm::Value& left, const quilm::Value& right) const override;
+  quilm::BinaryOpAnswer binary_op(quilm::BinaryOp op, const quilm::Value& left,
+                                  const quilm::Value& right) const override;
+  quilm::CompareAnswer compare(quilm::CompareOp op, const quilm::Value& left,
+                               const quilm::Value& right) const override;
   std::optional<double> as_number(const quilm::CustomValue& v) const override;
 
   explicit PythonTypeAdapter(std::string tag) : tag_(std::move(tag)) {}
@@ -96,7 +98,7 @@ class PythonTypeAdapter final : public quilm::CustomType {
   // handled for None or operands that cannot be handed over, the failure
   // text for an exception, else what `read` makes of the answer.
   template <class Answer, class Read>
-  Answer ask_operator(Hook hook, const char* op, const quilm::Value& left, const quilm::Value& right,
+  Answer ask_operator(Hook hook, std::string_view op, const quilm::Value& left, const quilm::Value& right,
                       Read read) const;
 
   std::string tag_;

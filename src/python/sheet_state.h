@@ -4,7 +4,7 @@
 // C++ type with a destructor.
 #pragma once
 
-#include "core/engine.h"
+#include "core/sheet/engine.h"
 #include "python/access_counter.h"
 
 namespace quilm::py {

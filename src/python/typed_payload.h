@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/engine.h"
+#include "core/sheet/engine.h"
 #include "python/ref.h"
 
 namespace quilm::py {

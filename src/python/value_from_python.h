@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "core/value.h"
+#include "core/values/value.h"
 #include "python/ref.h"
 
 namespace quilm::py {

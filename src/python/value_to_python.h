@@ -5,7 +5,7 @@
 // {"type_tag": str, "data": str}.
 #pragma once
 
-#include "core/value.h"
+#include "core/values/value.h"
 #include "python/ref.h"
 
 namespace quilm::py {

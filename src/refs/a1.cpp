@@ -6,13 +6,10 @@
 
 #include <algorithm>
 
-#include "core/unicode.h"
+#include "core/values/unicode.h"
 
 namespace quilm::refs {
 namespace {
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 RangeError error(RangeError::Kind kind, std::string_view text = {}) {
   return RangeError{kind, std::string(text)};
@@ -22,7 +19,7 @@ RangeError error(RangeError::Kind kind, std::string_view text = {}) {
 // (else InvalidRow). An empty part is "no row".
 std::variant<std::optional<uint32_t>, RangeError> read_row_part(std::string_view part) {
   if (part.empty()) return std::optional<uint32_t>{};
-  if (!std::all_of(part.begin(), part.end(), is_ascii_digit))
+  if (!std::all_of(part.begin(), part.end(), [](char c) { return is_ascii_digit(c); }))
     return error(RangeError::Kind::UnknownShape);
   auto value = row_value(part);
   if (!value || *value == 0) return error(RangeError::Kind::InvalidRow, part);
@@ -37,7 +34,7 @@ std::variant<uint32_t, RangeError> read_column_part(std::string_view letters) {
 
 size_t leading_letters(std::string_view s) {
   size_t n = 0;
-  while (n < s.size() && is_ascii_letter(s[n])) ++n;
+  while (n < s.size() && is_ascii_alpha(s[n])) ++n;
   return n;
 }
 
@@ -53,53 +50,11 @@ std::string RangeError::message() const {
   return {};
 }
 
-std::optional<uint64_t> column_value(std::string_view letters) {
-  if (letters.empty()) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : letters) {
-    if (!is_ascii_letter(c)) return std::nullopt;
-    value = value * 26 + static_cast<uint64_t>((c | 0x20) - 'a' + 1);
-    if (value > kMaxColumnValue) return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<uint64_t> row_value(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : digits) {
-    if (!is_ascii_digit(c)) return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > kMaxRowNumber) return std::nullopt;
-  }
-  return value;
-}
-
-void append_column_letters(std::string& out, uint64_t value) {
-  char buf[16];
-  size_t n = sizeof buf;
-  while (value > 0) {
-    buf[--n] = static_cast<char>('A' + (value - 1) % 26);
-    value = (value - 1) / 26;
-  }
-  out.append(buf + n, sizeof buf - n);
-}
-
 void append_cell(std::string& out, uint32_t row, uint32_t col, bool col_abs, bool row_abs) {
   if (col_abs) out.push_back('$');
   append_column_letters(out, uint64_t{col} + 1);
   if (row_abs) out.push_back('$');
   append_decimal(out, uint64_t{row} + 1);
-}
-
-void append_decimal(std::string& out, uint64_t n) {
-  char buf[24];
-  size_t len = sizeof buf;
-  do {
-    buf[--len] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  out.append(buf + len, sizeof buf - len);
 }
 
 A1Result<uint32_t> col_to_index(std::string_view letters) {
@@ -132,8 +87,8 @@ std::string normalize_address(std::string_view input) {
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c == '$' || (c >= 0 && is_unicode_white_space(static_cast<char32_t>(c)))) continue;
-    if (c >= 'a' && c <= 'z') {
-      out.push_back(static_cast<char>(c - 'a' + 'A'));
+    if (c >= 0 && c < 0x80) {
+      out.push_back(ascii_to_upper(static_cast<char>(c)));
     } else {
       out.append(input.data() + begin, static_cast<size_t>(i - begin));
     }

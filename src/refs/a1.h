@@ -10,12 +10,18 @@
 #include <string_view>
 #include <variant>
 
+#include "base/ascii_a1.h"
+
 namespace quilm::refs {
 
-// The largest bijective base-26 value a column may have (MWLQKWU).
-inline constexpr uint64_t kMaxColumnValue = 4294967295u;
-// The largest 1-based row number.
-inline constexpr uint64_t kMaxRowNumber = 4294967295u;
+// Column letters and row digits (column_value, row_value, append_column_letters,
+// append_decimal, kMaxColumnValue, kMaxRowNumber) are those of base/ascii_a1.h.
+using quilm::append_column_letters;
+using quilm::append_decimal;
+using quilm::column_value;
+using quilm::kMaxColumnValue;
+using quilm::kMaxRowNumber;
+using quilm::row_value;
 
 // The failure of one of the addressing parsers; message() is the text shown
 // to Python ("InvalidRow: 0", "Empty: range string is empty", ...).
@@ -41,20 +47,6 @@ struct RangeRecord {
   std::optional<uint32_t> end_row;  // absent: unbounded downward
   std::string normalized;
 };
-
-// Value of a run of ASCII letters (either case) in bijective base 26, A = 1;
-// nullopt for an empty run, a non-letter, or a value beyond 32 bits.
-std::optional<uint64_t> column_value(std::string_view letters);
-
-// Value of a run of ASCII digits; nullopt for an empty run, a non-digit or a
-// value beyond 32 bits (leading zeros are fine).
-std::optional<uint64_t> row_value(std::string_view digits);
-
-// Appends the upper-case letters of a 1-based column value (>= 1).
-void append_column_letters(std::string& out, uint64_t value);
-
-// Appends the decimal digits of n.
-void append_decimal(std::string& out, uint64_t n);
 
 // Appends an A1 cell with optional "$" markers; row and col are zero-based
 // and must have an A1 form (row < 2^32 - 1, col < 2^32 - 1).

@@ -7,15 +7,10 @@
 #include "refs/a1.h"
 
 namespace quilm::refs {
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::optional<CellEndpoint> read_cell_endpoint(std::string_view text, std::string_view source) {
   size_t first_digit = 0;
-  while (first_digit < text.size() && !is_digit(text[first_digit])) ++first_digit;
+  while (first_digit < text.size() && !is_ascii_digit(text[first_digit])) ++first_digit;
   auto col = column_value(text.substr(0, first_digit));
   auto row = row_value(text.substr(first_digit));
   if (!col || !row || *row == 0 || *col > uint64_t{kMaxColIndex} + 1) return std::nullopt;
@@ -29,7 +24,7 @@ std::optional<CellEndpoint> read_cell_endpoint(std::string_view text, std::strin
 
 bool is_column_letters(std::string_view text) {
   return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+         std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_upper(c); });
 }
 
 std::optional<AxisEndpoint> read_column_endpoint(std::string_view text, std::string_view source) {

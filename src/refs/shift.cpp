@@ -12,10 +12,6 @@
 namespace quilm::refs {
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_word(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
-
 // One component (a column value or a 1-based row number) and its marker.
 struct Component {
   uint64_t value = 0;
@@ -47,10 +43,10 @@ class Scanner {
   // "$"? letters "$"? digits, not followed by a letter, digit or "_".
   std::optional<ScannedCell> cell(size_t i) const {
     ScannedCell c;
-    auto letters_end = run(i, c.col.abs, is_letter);
+    auto letters_end = run(i, c.col.abs, is_ascii_alpha);
     if (!letters_end) return std::nullopt;
-    auto digits_end = run(*letters_end, c.row.abs, is_digit);
-    if (!digits_end || is_word(at(*digits_end))) return std::nullopt;
+    auto digits_end = run(*letters_end, c.row.abs, is_ascii_digit);
+    if (!digits_end || is_ascii_word(at(*digits_end))) return std::nullopt;
     size_t letters_begin = i + (c.col.abs ? 1 : 0);
     size_t digits_begin = *letters_end + (c.row.abs ? 1 : 0);
     auto col = column_value(s_.substr(letters_begin, *letters_end - letters_begin));
@@ -66,10 +62,10 @@ class Scanner {
   // (columns) or digits (rows) not followed by what would extend it.
   std::optional<std::pair<Component, size_t>> axis_end(size_t i, bool rows) const {
     Component c;
-    auto end = rows ? run(i, c.abs, is_digit) : run(i, c.abs, is_letter);
+    auto end = rows ? run(i, c.abs, is_ascii_digit) : run(i, c.abs, is_ascii_alpha);
     if (!end) return std::nullopt;
     char next = at(*end);
-    if (rows ? (next == '.' || is_letter(next) || next == '_') : (is_digit(next) || next == '_'))
+    if (rows ? (next == '.' || is_ascii_alpha(next) || next == '_') : (is_ascii_digit(next) || next == '_'))
       return std::nullopt;
     size_t begin = i + (c.abs ? 1 : 0);
     std::string_view text = s_.substr(begin, *end - begin);
@@ -138,7 +134,7 @@ class ShiftPass {
       if (c == '"' || c == '\'') {
         size_t close = formula_.find(c, i + 1);
         i = close == std::string_view::npos ? n : close + 1;
-      } else if (!is_letter(c) && !is_digit(c) && c != '$') {
+      } else if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '$') {
         ++i;
       } else if (!reference_at(i)) {
         // Not a reference: a lone "$", or a word (function, name, number,
@@ -146,7 +142,7 @@ class ShiftPass {
         if (c == '$') {
           ++i;
         } else {
-          while (i < n && is_word(formula_[i])) ++i;
+          while (i < n && is_ascii_word(formula_[i])) ++i;
         }
       }
     }
@@ -157,8 +153,8 @@ class ShiftPass {
   // Any reference starting at i (a letter, digit or "$"); advances i past it.
   bool reference_at(size_t& i) {
     const char c = formula_[i];
-    const bool letter_or_marker = is_letter(c) || c == '$';
-    const bool digit_or_marker = is_digit(c) || c == '$';
+    const bool letter_or_marker = is_ascii_alpha(c) || c == '$';
+    const bool digit_or_marker = is_ascii_digit(c) || c == '$';
     return (letter_or_marker && (cell_at(i) || axis_range_at(i, false))) ||
            (digit_or_marker && axis_range_at(i, true));
   }

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/lexer.h"
-#include "core/token.h"
+#include "core/syntax/lexer.h"
+#include "core/syntax/token.h"
 
 namespace quilm::refs {
 

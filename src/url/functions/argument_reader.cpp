@@ -2,7 +2,7 @@
 // and only the path-segment index accepts numbers, booleans and numeric text.
 #include "url/functions/argument_reader.h"
 
-#include "core/coercions.h"
+#include "core/values/coercions.h"
 #include "url/parser/url_parser.h"
 
 namespace quilm::url {

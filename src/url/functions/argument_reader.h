@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/custom.h"
-#include "core/value.h"
+#include "core/extension/custom.h"
+#include "core/values/value.h"
 #include "url/parser/url.h"
 
 namespace quilm::url {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/registry.h"
+#include "core/extension/registry.h"
 
 namespace quilm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/custom.h"
+#include "core/extension/custom.h"
 #include "url/functions/argument_reader.h"
 
 namespace quilm::url {

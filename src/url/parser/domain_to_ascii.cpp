@@ -34,7 +34,7 @@ bool has_ace_label(std::string_view domain) {
     size_t end = domain.find('.', start);
     if (end == std::string_view::npos) end = domain.size();
     const std::string_view label = domain.substr(start, end - start);
-    if (label.size() >= 4 && equals_ignoring_ascii_case(label.substr(0, 4), "xn--")) return true;
+    if (label.size() >= 4 && ascii_iequals(label.substr(0, 4), "xn--")) return true;
     start = end + 1;
   }
   return false;
@@ -75,8 +75,7 @@ Expected<std::string> domain_to_ascii(std::string_view domain) {
   // An ASCII domain is only lower-cased, whatever UTS #46 would say about
   // its "xn--" labels: browsers accept such hosts, and the Standard follows.
   if (is_ascii(domain)) {
-    std::string out(domain);
-    for (char& c : out) c = static_cast<char>(ascii_lower(c));
+    std::string out = ascii_lower(domain);
     if (out.empty()) return ParseError::EmptyHost;
     return out;
   }

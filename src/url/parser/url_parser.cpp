@@ -155,7 +155,7 @@ Expected<Url> Parser::run() {
     switch (state) {
       case State::SchemeStart:
         if (c != kEof && is_ascii_alpha(c)) {
-          buffer_.push_back(static_cast<char>(ascii_lower(c)));
+          buffer_.push_back(ascii_to_lower(static_cast<char>(c)));
           state = State::Scheme;
         } else {
           state = State::NoScheme;
@@ -165,7 +165,7 @@ Expected<Url> Parser::run() {
 
       case State::Scheme:
         if (c != kEof && (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.')) {
-          buffer_.push_back(static_cast<char>(ascii_lower(c)));
+          buffer_.push_back(ascii_to_lower(static_cast<char>(c)));
         } else if (c == ':') {
           set_scheme(std::move(buffer_));
           buffer_.clear();

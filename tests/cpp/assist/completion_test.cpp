@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "assist/function_help_text.h"
-#include "core/catalogue.h"
-#include "core/lexer.h"
+#include "core/eval/catalogue.h"
+#include "core/syntax/lexer.h"
 
 namespace quilm::assist {
 namespace {

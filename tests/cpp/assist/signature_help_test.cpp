@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/lexer.h"
+#include "core/syntax/lexer.h"
 
 namespace quilm::assist {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/builtins.h"
-#include "core/evaluator.h"
-#include "core/parser.h"
-#include "core/registry.h"
+#include "core/eval/builtins.h"
+#include "core/eval/evaluator.h"
+#include "core/syntax/parser.h"
+#include "core/extension/registry.h"
 
 namespace quilm {
 namespace {

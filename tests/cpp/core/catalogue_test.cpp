@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
+#include "core/eval/catalogue.h"
 
 namespace quilm {
 namespace {

@@ -2,7 +2,7 @@
 // pins and the convergence of passes.
 #include <gtest/gtest.h>
 
-#include "core/engine.h"
+#include "core/sheet/engine.h"
 
 using namespace quilm;
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/evaluator.h"
-#include "core/parser.h"
+#include "core/eval/evaluator.h"
+#include "core/syntax/parser.h"
 
 using namespace quilm;
 
@@ -63,16 +63,16 @@ class Money : public CustomType {
   }
   std::string display(const CustomValue& v) const override { return "EUR " + v.data.substr(0, v.data.size() - 4); }
   std::optional<double> as_number(const CustomValue& v) const override { return std::stod(v.data); }
-  BinaryOpAnswer binary_op(int code, const Value& l, const Value& r) const override {
+  BinaryOpAnswer binary_op(BinaryOp op, const Value& l, const Value& r) const override {
     ++calls;
-    if (code == OpDiv) return HookError{"#VALUE! money cannot divide"};
-    if (code != OpAdd) return NotApplicable{};
+    if (op == BinaryOp::Div) return HookError{"#VALUE! money cannot divide"};
+    if (op != BinaryOp::Add) return NotApplicable{};
     double a = l.is_custom() ? std::stod(l.as_custom().data) : l.is_number() ? l.as_number() : 0;
     double b = r.is_custom() ? std::stod(r.as_custom().data) : r.is_number() ? r.as_number() : 0;
     return Value::custom(tag_, std::to_string(static_cast<long>(a + b)) + " EUR");
   }
-  CompareAnswer compare(int code, const Value& l, const Value& r) const override {
-    if (code == CmpGt) return HookError{"#N/A"};
+  CompareAnswer compare(CompareOp op, const Value& l, const Value& r) const override {
+    if (op == CompareOp::Gt) return HookError{"#N/A"};
     return NotApplicable{};
   }
   mutable int calls = 0;

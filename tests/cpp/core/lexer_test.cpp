@@ -1,7 +1,7 @@
 // Lexer: token kinds, texts, code-point positions and the three messages.
 #include <gtest/gtest.h>
 
-#include "core/lexer.h"
+#include "core/syntax/lexer.h"
 
 using namespace quilm;
 

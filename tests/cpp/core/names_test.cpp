@@ -1,8 +1,8 @@
 // Workbook names: validation messages, definitions, expansion and its limits.
 #include <gtest/gtest.h>
 
-#include "core/engine.h"
-#include "core/names.h"
+#include "core/sheet/engine.h"
+#include "core/sheet/names.h"
 
 using namespace quilm;
 

@@ -1,9 +1,9 @@
 // Parser: tree shapes, precedence, every message, and the nesting guard.
 #include <gtest/gtest.h>
 
-#include "core/cell_id.h"
-#include "core/number_text.h"
-#include "core/parser.h"
+#include "core/sheet/cell_id.h"
+#include "core/values/number_text.h"
+#include "core/syntax/parser.h"
 
 using namespace quilm;
 
@@ -32,7 +32,7 @@ std::string show(const Expr& e) {
     case ExprKind::Call: return kids(std::string(e.text));
     case ExprKind::ArrayLit: return kids("array" + std::to_string(e.array_rows) + "x" + std::to_string(e.array_cols));
     case ExprKind::SpillRef: return column_letters(e.col) + std::to_string(e.row) + "#";
-    case ExprKind::Compare: return kids(compare_op_text(e.cmp));
+    case ExprKind::Compare: return kids(std::string(op_text(e.cmp)));
   }
   return "?";
 }

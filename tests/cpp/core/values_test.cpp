@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "core/array_value.h"
-#include "core/coercions.h"
-#include "core/number_text.h"
-#include "core/value.h"
+#include "core/values/array_value.h"
+#include "core/values/coercions.h"
+#include "core/values/number_text.h"
+#include "core/values/value.h"
 
 using namespace quilm;
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/lexer.h"
+#include "core/syntax/lexer.h"
 #include "refs/a1.h"
 #include "refs/block_move.h"
 #include "refs/extract.h"

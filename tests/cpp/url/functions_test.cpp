@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/registry.h"
+#include "core/extension/registry.h"
 #include "url/functions/register_url.h"
 
 namespace quilm {

@@ -1,0 +1,29 @@
+// What one evaluation may read: cell values by coordinates, spilled arrays of
+// the current pass, the registry, and the sheet's extent.
+#pragma once
+
+#include <cstdint>
+
+#include "core/values/array_value.h"
+#include "core/extension/registry.h"
+
+namespace quilm {
+
+class CellSource {
+ public:
+  virtual ~CellSource() = default;
+  // Value of the cell at 1-based (row, column number); Empty when absent.
+  virtual Value cell(uint32_t row, uint32_t col) const = 0;
+  // Array spilled from the anchor at (row, column number) in the current pass,
+  // or nullptr.
+  virtual const ArrayValue* spill(uint32_t row, uint32_t col) const { return nullptr; }
+};
+
+struct EvalContext {
+  const CellSource* cells = nullptr;  // nullptr: no cells, every reference reads Empty
+  const RegistrySnapshot* registry = nullptr;
+  uint32_t max_row = 1;  // extent: largest row number in use (>= 1)
+  uint32_t max_col = 1;  // extent: largest column number in use (>= 1)
+};
+
+}  // namespace quilm
