@@ -19,18 +19,19 @@ class CellIndex {
   static constexpr uint32_t kDenseCols = 1u << 14;
   static constexpr uint32_t kDenseRows = 1u << 21;
 
-  void insert(CellCoord c, uint32_t idx) {
+  // Maps `c` to `idx`, replacing an earlier index of `c` in either store.
+  void insert(OneBasedCoord c, uint32_t idx) {
     if (c.col < kDenseCols && c.row < kDenseRows) {
       if (c.col >= columns_.size()) columns_.resize(c.col + 1);
       std::vector<uint32_t>& column = columns_[c.col];
       if (c.row >= column.size()) column.resize(std::max<size_t>(c.row + 1, column.size() * 2), kNone);
       column[c.row] = idx;
     } else {
-      sparse_.emplace(pack(c), idx);
+      sparse_.insert_or_assign(pack(c), idx);
     }
   }
 
-  std::optional<uint32_t> find(CellCoord c) const {
+  std::optional<uint32_t> find(OneBasedCoord c) const {
     if (c.col < kDenseCols && c.row < kDenseRows) {
       if (c.col >= columns_.size()) return std::nullopt;
       const std::vector<uint32_t>& column = columns_[c.col];

@@ -29,7 +29,7 @@ uint32_t Engine::intern(std::string_view id) {
   ids_.emplace_back(id);
   id_index_.emplace(ids_.back(), idx);
   auto lenient = parse_letters_digits(id);
-  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
+  lenient_coord_.push_back(lenient ? *lenient : OneBasedCoord{});
   if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
   computed_.emplace_back();
   return idx;
@@ -53,7 +53,7 @@ std::optional<uint32_t> Engine::lookup(std::string_view id) const {
   return it->second;
 }
 
-std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
+std::optional<uint32_t> Engine::lookup(OneBasedCoord c) const { return coord_index_.find(c); }
 
 void Engine::set_computed(uint32_t idx, Value v) { computed_[idx] = std::move(v); }
 
@@ -172,7 +172,7 @@ std::optional<EngineError> Engine::set_name(std::string_view name, std::string_v
   if (!definition.empty() && definition[0] == '=') {
     auto parsed = parse_formula(definition);
     if (auto* err = std::get_if<std::string>(&parsed))
-      return EngineError{EngineError::Kind::DefinitionError, {}, std::move(*err)};
+      return EngineError{EngineError::Kind::Message, {}, std::move(*err)};
   }
   names_.put(ascii_upper(name), std::string(definition));
   ++names_version_;

@@ -18,11 +18,11 @@ class EngineCells : public CellSource {
  public:
   explicit EngineCells(const Engine& e) : e_(e) {}
   Value cell(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
+    auto idx = e_.lookup(OneBasedCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
+    auto idx = e_.lookup(OneBasedCoord{row, col});
     if (!idx) return nullptr;
     auto it = e_.spilled_.find(*idx);
     return it == e_.spilled_.end() ? nullptr : &it->second;
@@ -35,13 +35,13 @@ class EngineCells : public CellSource {
 std::pair<uint32_t, uint32_t> Engine::extent() const {
   uint64_t max_row = 1, max_col = 1;
   raw_.for_each([&](uint32_t idx, const RawCell&) {
-    const CellCoord& c = lenient_coord_[idx];
+    const OneBasedCoord& c = lenient_coord_[idx];
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, c.row);
     max_col = std::max<uint64_t>(max_col, c.col);
   });
   pins_.for_each([&](uint32_t idx, const ArrayValue& a) {
-    const CellCoord& c = lenient_coord_[idx];
+    const OneBasedCoord& c = lenient_coord_[idx];
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, static_cast<uint64_t>(c.row) + a.rows() - 1);
     max_col = std::max<uint64_t>(max_col, static_cast<uint64_t>(c.col) + a.cols() - 1);
@@ -97,12 +97,12 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
     for (uint64_t r = bounded->top; r <= bounded->bottom; ++r)
       for (uint64_t c = bounded->left; c <= bounded->right; ++c)
-        emit(CellCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
+        emit(OneBasedCoord{static_cast<uint32_t>(r), static_cast<uint32_t>(c)});
   };
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      emit(CellCoord{e.row, e.col});
+      emit(OneBasedCoord{e.row, e.col});
       return;
     case ExprKind::Range:
       rect(e.row, e.col, e.row2, e.col2);
@@ -118,10 +118,15 @@ void walk_refs(const Expr& e, uint32_t max_row, uint32_t max_col, Emit& emit) {
   }
 }
 
+// Spills change what later passes see (a spill can block another, and
+// withdrawing it frees cells again), so passes repeat until the spill sizes
+// settle, at most this many times.
+constexpr int kMaxPasses = 4;
+
 }  // namespace
 
 std::optional<EngineError> Engine::recalculate() {
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
     absl::flat_hash_map<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
     if (spill_sizes_ == before) break;
@@ -225,7 +230,7 @@ std::optional<EngineError> Engine::build_graph(absl::flat_hash_map<uint32_t, uin
     entry.tree = tree;
     entry.error = error;
     if (!tree || pins_.contains(idx)) return;
-    auto emit = [&](CellCoord c) {
+    auto emit = [&](OneBasedCoord c) {
       auto found = coord_index_.find(c);
       if (!found) return;
       uint32_t target = *found;
