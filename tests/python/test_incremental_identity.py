@@ -11,7 +11,9 @@ The operations cover raw and typed writes, deletions, formulas with cells,
 ranges, whole rows and columns, spills and the texts that block them,
 spill references, names (defined, redefined, removed, circular), pins,
 cycles made and broken, a custom function, one that reads a clock the test
-moves between steps, and late registration of a custom type.
+moves between steps, late registration of the date-time extension (native
+types: the recalculation stays incremental) and of a Python custom type
+(every recalculation full from then on).
 
 `make test` runs a bounded number of examples; `make soak` (QUILM_SOAK=1)
 runs many more and longer sequences.
@@ -34,7 +36,7 @@ NAMES = ["RATE", "AREA", "LOOP_A", "LOOP_B"]
 
 cells = st.sampled_from(CELLS)
 numbers = st.integers(-5, 12).map(str) | st.sampled_from(["0.5", "-0", "1e3", "1e400"])
-plain_texts = numbers | st.sampled_from(["x", " 7", "TRUE", "false", "#N/A", "$2.50"])
+plain_texts = numbers | st.sampled_from(["x", " 7", "TRUE", "false", "#N/A", "$2.50", "2024-01-31", "P1M", "12:30"])
 
 
 def references(columns):
@@ -77,6 +79,8 @@ def formulas(draw, columns, depth=0):
         return f"DOUBLE({draw(inner)})"
     if choice == 16:
         return f"TICK()+{draw(inner)}"
+    if choice == 17:
+        return f"{draw(st.sampled_from(['YEAR', 'DAYS', 'DATEADD']))}({draw(inner)},{draw(inner)})"
     return f"IF({draw(inner)},{draw(inner)},{draw(inner)})"
 
 
@@ -135,6 +139,7 @@ class IdentityMachine(RuleBasedStateMachine):
         self.full = quilm.Sheet()
         self.full._force_full_recalculation(True)
         self.typed = False
+        self.datetime = False
         self.plain = set()
         clock = self.clock
         for sheet in self.sheets:
@@ -219,6 +224,13 @@ class IdentityMachine(RuleBasedStateMachine):
         if data.draw(st.integers(0, 9)) == 0:
             self.typed = True
             self.apply(lambda s: s.register_type(Money()))
+
+    @precondition(lambda self: not self.datetime and hasattr(quilm.Sheet, "register_datetime"))
+    @rule(data=st.data())
+    def register_datetime(self, data):
+        if data.draw(st.integers(0, 4)) == 0:
+            self.datetime = True
+            self.apply(lambda s: s.register_datetime())
 
     @invariant()
     def readers_agree(self):
