@@ -242,6 +242,7 @@ class IdentityMachine(RuleBasedStateMachine):
         for cell in CELLS:
             assert a.spill_at(cell) == b.spill_at(cell), cell
             assert a.owner_of(cell) == b.owner_of(cell), cell
+            assert a.get_array(cell) == b.get_array(cell), cell
             assert comparable(a.get_array_typed(cell)) == comparable(b.get_array_typed(cell)), cell
 
 
