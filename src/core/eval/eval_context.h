@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/values/array_value.h"
+#include "core/values/cell_rect.h"
 #include "core/extension/registry.h"
 
 namespace quilm {
@@ -14,6 +15,14 @@ class CellSource {
   virtual ~CellSource() = default;
   // Value of the cell at 1-based (row, column number); Empty when absent.
   virtual Value cell(uint32_t row, uint32_t col) const = 0;
+  // Values of the cells inside `r`, row-major into `out`, whose r.rows() x
+  // r.cols() slots hold Empty on entry; row and column 0 stay Empty. A
+  // source that knows which cells it has writes only those.
+  virtual void read_rect(const CellRect& r, Value* out) const {
+    for (uint64_t row = r.top; row <= r.bottom; ++row)
+      for (uint64_t col = r.left; col <= r.right; ++col, ++out)
+        if (row > 0 && col > 0) *out = cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+  }
   // Array spilled from the anchor at (row, column number) in the current pass,
   // or nullptr.
   virtual const ArrayValue* spill(uint32_t row, uint32_t col) const { return nullptr; }

@@ -31,11 +31,8 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
   if (!rect) return too_many_cells("range");
   uint64_t rows = rect->rows(), cols = rect->cols();
   if (rows * cols == 1) return ArrayValue(read_cell(ctx, rect->top, rect->left));
-  std::vector<Value> cells;
-  cells.reserve(rows * cols);
-  for (uint64_t r = rect->top; r <= rect->bottom; ++r)
-    for (uint64_t c = rect->left; c <= rect->right; ++c)
-      cells.push_back(read_cell(ctx, static_cast<uint32_t>(r), static_cast<uint32_t>(c)));
+  std::vector<Value> cells(rows * cols);
+  if (ctx.cells) ctx.cells->read_rect(*rect, cells.data());
   return ArrayValue(static_cast<uint32_t>(rows), static_cast<uint32_t>(cols), std::move(cells));
 }
 

@@ -3,16 +3,6 @@
 
 namespace quilm {
 
-void CellIndex::insert(CellCoord c, uint32_t idx) {
-  auto [it, fresh] = tiles_.try_emplace(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
-  try {
-    it->second.insert(offset(c), idx);
-  } catch (...) {
-    if (fresh) tiles_.erase(it);
-    throw;
-  }
-}
-
 void CellIndex::erase(CellCoord c, uint32_t idx) noexcept {
   auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
   if (it == tiles_.end()) return;

@@ -22,7 +22,15 @@ namespace quilm {
 class CellIndex {
  public:
   // Maps `c` to `idx`; on std::bad_alloc the index is unchanged.
-  void insert(CellCoord c, uint32_t idx);
+  void insert(CellCoord c, uint32_t idx) {
+    auto [it, fresh] = tiles_.try_emplace(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
+    try {
+      it->second.insert(offset(c), idx);
+    } catch (...) {
+      if (fresh) tiles_.erase(it);
+      throw;
+    }
+  }
   // Removes `c` if it maps to `idx`; never allocates.
   void erase(CellCoord c, uint32_t idx) noexcept;
 

@@ -55,11 +55,6 @@ std::optional<uint32_t> Engine::lookup(std::string_view id) const {
 
 std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
 
-void Engine::set_computed(uint32_t idx, Value v) {
-  if (in_transaction_ && idx < id_mark_) record_computed(idx);
-  computed_[idx] = std::move(v);
-}
-
 void Engine::clear_computed(uint32_t idx) { set_computed(idx, Value()); }
 
 void Engine::write_raw(uint32_t idx, std::string&& text) {

@@ -141,8 +141,6 @@ class Engine {
   void begin();
   void commit() noexcept;
   void rollback() noexcept;
-  // Keeps the value a transaction is about to overwrite.
-  void record_computed(uint32_t idx);
   // Empties the spill records at the start of a pass and returns the owners
   // they held; the first pass of a transaction keeps the records for rollback.
   FlatMap<uint32_t, uint32_t> retire_spill_records();
@@ -159,6 +157,8 @@ class Engine {
   void write_raw(uint32_t idx, std::string&& text);
   void delete_cell(uint32_t idx);
   void erase_typed(uint32_t idx);
+  // The one write path of computed values: records the value it replaces
+  // while a transaction runs (transaction.cpp).
   void set_computed(uint32_t idx, Value v);
   void clear_computed(uint32_t idx);
 

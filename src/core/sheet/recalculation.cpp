@@ -21,6 +21,11 @@ class EngineCells : public CellSource {
     auto idx = e_.lookup(CellCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
+  void read_rect(const CellRect& r, Value* out) const override {
+    e_.coord_index_.for_each_in(r, [&](CellCoord c, uint32_t idx) {
+      out[static_cast<uint64_t>(c.row - r.top) * r.cols() + (c.col - r.left)] = e_.computed_[idx];
+    });
+  }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
     auto idx = e_.lookup(CellCoord{row, col});
     if (!idx) return nullptr;
