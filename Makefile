@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python install demo bench bench-cpp clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp clean
 
 setup:
 	@tools/setup.sh
@@ -31,7 +31,18 @@ install: setup
 test-python: install
 	cd tests/python && ../../$(PY) -m pytest -q -p no:cacheprovider
 
-test: test-cpp test-asan test-python
+# The portable wheel in dist/: scikit-build-core builds it in the same build
+# tree as `install` (one per wheel tag), then auditwheel grafts in the shared
+# libraries that are not part of every Linux system (ICU, abseil) and tags it.
+wheel: setup
+	rm -rf build/wheel-raw dist/quilm-*.whl
+	$(PY) -m pip wheel -q --no-build-isolation --no-deps -w build/wheel-raw .
+	PATH="$(abspath $(VENV))/bin:$$PATH" $(VENV)/bin/auditwheel repair -w dist build/wheel-raw/quilm-*.whl
+
+test-wheel: wheel
+	QUILM_WHEEL="$$(ls dist/quilm-*.whl)" $(PY) -m pytest -q -p no:cacheprovider tests/wheel
+
+test: test-cpp test-asan test-python test-wheel
 
 demo: install
 	$(PY) examples/demo.py

@@ -1,6 +1,7 @@
-// The one exception type of the engine: a broken internal invariant. Every
+// The engine's one C++ exception type: a broken internal invariant. Every
 // Python entry point turns it (and any other C++ exception) into the module's
-// BaseException-derived error; ordinary failures are values, never exceptions.
+// BaseException-derived error (python/exception_translation.h); ordinary
+// failures are values, never exceptions.
 #pragma once
 
 #include <stdexcept>

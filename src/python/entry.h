@@ -27,7 +27,7 @@
 #include "python/access_counter.h"
 #include "python/arg_matching.h"
 #include "python/converters.h"
-#include "python/internal_error.h"
+#include "python/exception_translation.h"
 #include "python/ref.h"
 #include "python/sheet_object.h"
 #include "python/signature.h"

@@ -1,24 +1,27 @@
 // Module initialisation: builds the module `quilm` once per process and adds
 // its attributes in the documented order (Sheet, the functions, then
-// InternalError). The module keeps no state of its own, but the engine is not
-// prepared for several interpreters, so the first interpreter to import it
-// owns it: a repeated import there returns the same module object, an import
+// InternalError), and last __version__, the package version that the build
+// reads from pyproject.toml. The module keeps no state of its own, but the
+// engine is not prepared for several interpreters, so the first interpreter
+// to import it owns it: a repeated import there returns the same module object, an import
 // from any other interpreter fails with ImportError.
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "python/entry.h"
-#include "python/internal_error.h"
+#include "python/exception_translation.h"
 #include "python/module_functions.h"
 #include "python/sheet_object.h"
+
+#ifndef QUILM_VERSION
+#error "QUILM_VERSION must name the package version (src/python/version.cmake)"
+#endif
 
 namespace quilm::py {
 namespace {
 
-// The module functions in their documented order. An entry point that is not
-// implemented yet is named here as a comment so its place is kept; its file
-// declares it in module_functions.h when it lands.
+// The module functions in their documented order.
 const FunctionDef* const kModuleFunctions[] = {
     &evaluate_function,
     &extract_refs_function,
@@ -73,6 +76,7 @@ Ref create_module() {
   check_status(PyModule_AddObjectRef(module.get(), "Sheet", sheet_type.get()));
   check_status(PyModule_AddFunctions(module.get(), function_table()));
   check_status(PyModule_AddObjectRef(module.get(), "InternalError", internal_error_class().get()));
+  check_status(PyModule_AddStringConstant(module.get(), "__version__", QUILM_VERSION));
   return module;
 }
 

@@ -1,6 +1,15 @@
-// Sheet methods that switch on the extensions built into this module. A
-// method exists only when its extension was built (QUILM_WITH_URL,
-// QUILM_WITH_DATETIME); registration does not recalculate.
+// The Sheet methods that switch on the extensions built into this module: one
+// table with a row per extension, {docstring, register function}. The
+// docstring's first line names the method and gives its text signature
+// ("register_url($self)"). The build fills the table: CMake defines
+// QUILM_WITH_<EXTENSION> for each extension library it builds, and a row
+// (with its register header) exists only under its extension's #if, so an
+// extension that is off has no method. Registration does not recalculate.
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/extension/registry.h"
 #include "python/sheet_methods.h"
 
 #if QUILM_WITH_URL
@@ -8,23 +17,42 @@
 #endif
 
 namespace quilm::py {
-
-#if QUILM_WITH_URL
 namespace {
 
-Ref register_url(SheetState& sheet) {
-  if (auto err = quilm::register_url_functions(sheet.engine.registry())) raise(PyExc_ValueError, *err);
+// What every extension offers: registers its types and functions on a sheet's
+// registry, returning the first registry error (earlier registrations stay).
+using RegisterExtension = std::optional<std::string> (*)(Registry&);
+
+template <RegisterExtension Register>
+Ref register_extension(SheetState& sheet) {
+  if (auto err = Register(sheet.engine.registry())) raise(PyExc_ValueError, *err);
   return Ref::none();
 }
 
+template <RegisterExtension Register, FixedString Doc>
+consteval FunctionDef extension_row() {
+  return sheet_method<register_extension<Register>, Access::Exclusive, Doc>();
+}
+
+// The rows in the order the Sheet documents its methods (register_datetime,
+// when it is built, before register_url); the last entry only ends the table
+// (so it is never empty).
+constinit const FunctionDef kExtensionRows[] = {
+#if QUILM_WITH_URL
+    extension_row<register_url_functions,
+                  "register_url($self)\n--\n\n"
+                  "Register the URL extension on this sheet (twelve URL functions, no new cell types).\n\n"
+                  "Adds URL_SCHEME, URL_HOST, URL_PORT, URL_PATH, URL_PATH_SEGMENT, URL_QUERY,\n"
+                  "URL_FRAGMENT, URL_PARAM, URL_VALID, URL_ENCODE, URL_DECODE and URL_JOIN, in that order.\n"
+                  "Raises ValueError at the first name that is already taken (earlier ones stay).">(),
+#endif
+    {nullptr, nullptr, nullptr},
+};
+
 }  // namespace
 
-constinit const FunctionDef register_url_method = sheet_method<register_url, Access::Exclusive,
-    "register_url($self)\n--\n\n"
-    "Register the URL extension on this sheet (twelve URL functions, no new cell types).\n\n"
-    "Adds URL_SCHEME, URL_HOST, URL_PORT, URL_PATH, URL_PATH_SEGMENT, URL_QUERY,\n"
-    "URL_FRAGMENT, URL_PARAM, URL_VALID, URL_ENCODE, URL_DECODE and URL_JOIN, in that order.\n"
-    "Raises ValueError at the first name that is already taken (earlier ones stay).">();
-#endif
+std::span<const FunctionDef> extension_methods() {
+  return std::span<const FunctionDef>(kExtensionRows).first(std::size(kExtensionRows) - 1);
+}
 
 }  // namespace quilm::py

@@ -2,6 +2,8 @@
 // topic with sheet_method<...>() (entry.h). sheet_type.cpp orders them.
 #pragma once
 
+#include <span>
+
 #include "python/entry.h"
 
 namespace quilm::py {
@@ -28,9 +30,9 @@ extern const FunctionDef is_pinned_method;        // sheet_spills.cpp
 extern const FunctionDef register_type_method;    // sheet_registration.cpp
 extern const FunctionDef register_function_method;  // sheet_registration.cpp
 extern const FunctionDef complete_method;         // module_assist.cpp
-#if QUILM_WITH_URL
-extern const FunctionDef register_url_method;     // sheet_extensions.cpp
-#endif
+// register_url and the other extensions' methods, one per extension built
+// into this module, in documented order (sheet_extensions.cpp).
+std::span<const FunctionDef> extension_methods();
 extern const FunctionDef list_functions_method;   // function_record_dict.cpp
 extern const FunctionDef signature_help_method;   // module_assist.cpp
 

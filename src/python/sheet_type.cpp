@@ -14,9 +14,10 @@
 namespace quilm::py {
 namespace {
 
-// The method table in the order the class documents its methods. An entry
-// point that is not implemented yet is named here as a comment so its place
-// is kept; its file declares it in sheet_methods.h when it lands.
+// Where the extension methods (extension_methods()) go in the method table.
+constexpr const FunctionDef* kExtensionMethodsHere = nullptr;
+
+// The method table in the order the class documents its methods.
 const FunctionDef* const kSheetMethods[] = {
     &set_cells_method,
     &set_cells_typed_method,
@@ -40,10 +41,7 @@ const FunctionDef* const kSheetMethods[] = {
     &register_type_method,
     &register_function_method,
     &complete_method,
-    // register_datetime (only with the date-time extension)
-#if QUILM_WITH_URL
-    &register_url_method,
-#endif
+    kExtensionMethodsHere,
     &list_functions_method,
     &signature_help_method,
 };
@@ -87,7 +85,11 @@ PyMethodDef* method_table() {
   static std::vector<PyMethodDef> table = [] {
     std::vector<PyMethodDef> out;
     for (const FunctionDef* def : kSheetMethods) {
-      if (def) out.push_back(def->method_def());
+      if (def != kExtensionMethodsHere) {
+        out.push_back(def->method_def());
+        continue;
+      }
+      for (const FunctionDef& extension : extension_methods()) out.push_back(extension.method_def());
     }
     out.push_back({nullptr, nullptr, 0, nullptr});
     return out;

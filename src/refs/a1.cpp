@@ -96,7 +96,7 @@ std::string normalize_address(std::string_view input) {
   return out;
 }
 
-A1Result<CellCoord> parse_cell_id(std::string_view input) {
+A1Result<ZeroBasedCoord> parse_cell_id(std::string_view input) {
   std::string text = normalize_address(input);
   if (text.empty()) return error(RangeError::Kind::Empty);
   if (text.find(':') != std::string::npos) return error(RangeError::Kind::UnknownShape);
@@ -109,7 +109,7 @@ A1Result<CellCoord> parse_cell_id(std::string_view input) {
   if (auto* e = std::get_if<RangeError>(&row)) return std::move(*e);
   auto col = read_column_part(view.substr(0, letters));
   if (auto* e = std::get_if<RangeError>(&col)) return std::move(*e);
-  return CellCoord{**std::get_if<std::optional<uint32_t>>(&row), std::get<uint32_t>(col)};
+  return ZeroBasedCoord{**std::get_if<std::optional<uint32_t>>(&row), std::get<uint32_t>(col)};
 }
 
 A1Result<RangeRecord> parse_range(std::string_view input) {

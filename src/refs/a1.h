@@ -35,14 +35,16 @@ struct RangeError {
 template <class T>
 using A1Result = std::variant<T, RangeError>;
 
-struct CellCoord {
+// A cell's row and column indexes, both from 0 (row 1 and column A are 0).
+// The sheet engine counts from 1 instead (OneBasedCoord).
+struct ZeroBasedCoord {
   uint32_t row = 0;
   uint32_t col = 0;
-  friend bool operator==(const CellCoord&, const CellCoord&) = default;
+  friend bool operator==(const ZeroBasedCoord&, const ZeroBasedCoord&) = default;
 };
 
 struct RangeRecord {
-  CellCoord start;
+  ZeroBasedCoord start;
   uint32_t end_col = 0;
   std::optional<uint32_t> end_row;  // absent: unbounded downward
   std::string normalized;
@@ -62,7 +64,7 @@ std::optional<std::string> cell_id(uint32_t row, uint32_t col);
 // Removes Unicode White_Space and "$", upper-cases ASCII letters.
 std::string normalize_address(std::string_view input);
 
-A1Result<CellCoord> parse_cell_id(std::string_view input);
+A1Result<ZeroBasedCoord> parse_cell_id(std::string_view input);
 A1Result<RangeRecord> parse_range(std::string_view input);
 bool is_unbounded_range(std::string_view input);
 

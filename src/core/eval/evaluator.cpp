@@ -259,6 +259,11 @@ EvalResult apply_builtin(const BuiltinImpl& fn, std::span<const ArrayValue> args
   return ArrayValue(e.array_rows, e.array_cols, std::move(out));
 }
 
+// The extent a one-shot evaluation assumes (A1:Z1000): whole-column and
+// whole-row ranges span it, and every cell in it reads Empty.
+constexpr uint32_t kOneShotRows = 1000;
+constexpr uint32_t kOneShotColumns = 26;
+
 }  // namespace
 
 EvalResult evaluate(const ExprTree& tree, const EvalContext& ctx) { return evaluate(tree.root(), ctx); }
@@ -301,8 +306,8 @@ std::variant<std::optional<std::string>, OneShotError> evaluate_one_shot(std::st
     auto parsed = parse_formula(formula);
     if (auto* msg = std::get_if<std::string>(&parsed)) return OneShotError{error_display(recognize_error(*msg))};
     EvalContext ctx;
-    ctx.max_row = 1000;
-    ctx.max_col = 26;
+    ctx.max_row = kOneShotRows;
+    ctx.max_col = kOneShotColumns;
     EvalResult r = evaluate(std::get<ExprPtr>(parsed)->root(), ctx);
     if (r.failed()) return OneShotError{error_display(r.error())};
     result = r.array().top_left();

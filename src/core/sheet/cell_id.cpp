@@ -13,13 +13,13 @@ std::string column_letters(uint32_t col) {
   return out;
 }
 
-std::string make_cell_id(CellCoord c) {
+std::string make_cell_id(OneBasedCoord c) {
   std::string id = column_letters(c.col);
   id += std::to_string(c.row);
   return id;
 }
 
-std::optional<CellCoord> parse_letters_digits(std::string_view id) {
+std::optional<OneBasedCoord> parse_letters_digits(std::string_view id) {
   size_t i = 0;
   while (i < id.size() && is_ascii_upper(id[i])) ++i;
   if (i == 0 || i == id.size() || i > 7) return std::nullopt;
@@ -30,10 +30,10 @@ std::optional<CellCoord> parse_letters_digits(std::string_view id) {
   uint32_t row = 0;
   auto res = std::from_chars(id.data() + i, id.data() + id.size(), row);
   if (res.ec != std::errc() || res.ptr != id.data() + id.size()) return std::nullopt;
-  return CellCoord{row, static_cast<uint32_t>(*col)};
+  return OneBasedCoord{row, static_cast<uint32_t>(*col)};
 }
 
-bool is_canonical(std::string_view id, CellCoord c) {
+bool is_canonical(std::string_view id, OneBasedCoord c) {
   if (c.row == 0) return false;
   size_t digits = id.find_first_of("0123456789");
   return id[digits] != '0';

@@ -11,23 +11,25 @@
 
 namespace quilm {
 
-struct CellCoord {
+// A cell's row and column numbers, both from 1 (A = 1). The reference tools
+// count from 0 instead (refs::ZeroBasedCoord); the names keep them apart.
+struct OneBasedCoord {
   uint32_t row = 0;
   uint32_t col = 0;
-  friend bool operator==(CellCoord, CellCoord) = default;
+  friend bool operator==(OneBasedCoord, OneBasedCoord) = default;
 };
 
-inline uint64_t pack(CellCoord c) { return (static_cast<uint64_t>(c.row) << 32) | c.col; }
+inline uint64_t pack(OneBasedCoord c) { return (static_cast<uint64_t>(c.row) << 32) | c.col; }
 
 // Upper-case column letters for a column number (A = 1).
 std::string column_letters(uint32_t col);
 // Canonical id for 1-based coordinates ("B12").
-std::string make_cell_id(CellCoord c);
+std::string make_cell_id(OneBasedCoord c);
 // Whether letters+digits coordinates of `id` are those of a canonical id
 // (row from 1, no leading zero).
-bool is_canonical(std::string_view id, CellCoord c);
+bool is_canonical(std::string_view id, OneBasedCoord c);
 // Upper-case letters followed by digits (leading zeros allowed, row may be 0):
 // what counts for the sheet's extent and can anchor a spill.
-std::optional<CellCoord> parse_letters_digits(std::string_view id);
+std::optional<OneBasedCoord> parse_letters_digits(std::string_view id);
 
 }  // namespace quilm

@@ -3,7 +3,7 @@
 
 namespace quilm {
 
-void CellIndex::erase(CellCoord c, uint32_t idx) noexcept {
+void CellIndex::erase(OneBasedCoord c, uint32_t idx) noexcept {
   auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
   if (it == tiles_.end()) return;
   it->second.erase(offset(c), idx);

@@ -22,7 +22,7 @@ namespace quilm {
 class CellIndex {
  public:
   // Maps `c` to `idx`; on std::bad_alloc the index is unchanged.
-  void insert(CellCoord c, uint32_t idx) {
+  void insert(OneBasedCoord c, uint32_t idx) {
     auto [it, fresh] = tiles_.try_emplace(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
     try {
       it->second.insert(offset(c), idx);
@@ -32,9 +32,9 @@ class CellIndex {
     }
   }
   // Removes `c` if it maps to `idx`; never allocates.
-  void erase(CellCoord c, uint32_t idx) noexcept;
+  void erase(OneBasedCoord c, uint32_t idx) noexcept;
 
-  std::optional<uint32_t> find(CellCoord c) const {
+  std::optional<uint32_t> find(OneBasedCoord c) const {
     auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
     if (it == tiles_.end()) return std::nullopt;
     uint32_t idx = it->second.find(offset(c));
@@ -42,7 +42,7 @@ class CellIndex {
     return idx;
   }
 
-  // Visits every indexed cell inside `r`: fn(CellCoord, uint32_t idx), in
+  // Visits every indexed cell inside `r`: fn(OneBasedCoord, uint32_t idx), in
   // no particular order.
   template <class Fn>
   void for_each_in(const CellRect& r, Fn&& fn) const {
@@ -59,7 +59,7 @@ class CellIndex {
       clip(r.top, r.bottom, row0, IndexTile::kRows, r1, r2);
       clip(r.left, r.right, col0, IndexTile::kCols, c1, c2);
       tile.for_each_in(r1, c1, r2, c2, [&](uint32_t dr, uint32_t dc, uint32_t idx) {
-        fn(CellCoord{static_cast<uint32_t>(row0 + dr), static_cast<uint32_t>(col0 + dc)}, idx);
+        fn(OneBasedCoord{static_cast<uint32_t>(row0 + dr), static_cast<uint32_t>(col0 + dc)}, idx);
       });
     };
     const uint64_t overlapped = (static_cast<uint64_t>(tr2) - tr1 + 1) * (static_cast<uint64_t>(tc2) - tc1 + 1);
@@ -84,7 +84,7 @@ class CellIndex {
   static uint64_t tile_key(uint32_t tile_row, uint32_t tile_col) {
     return (static_cast<uint64_t>(tile_row) << 32) | tile_col;
   }
-  static uint32_t offset(CellCoord c) {
+  static uint32_t offset(OneBasedCoord c) {
     return (c.row & (IndexTile::kRows - 1)) * IndexTile::kCols + (c.col & (IndexTile::kCols - 1));
   }
 

@@ -30,7 +30,7 @@ uint32_t Engine::intern(std::string_view id) {
   if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
   ids_.push_back(std::move(text));
   id_index_.emplace(std::move(index_key), idx);
-  lenient_coord_.push_back(lenient ? *lenient : CellCoord{});
+  lenient_coord_.push_back(lenient ? *lenient : OneBasedCoord{});
   computed_.emplace_back();
   return idx;
 }
@@ -53,7 +53,7 @@ std::optional<uint32_t> Engine::lookup(std::string_view id) const {
   return it->second;
 }
 
-std::optional<uint32_t> Engine::lookup(CellCoord c) const { return coord_index_.find(c); }
+std::optional<uint32_t> Engine::lookup(OneBasedCoord c) const { return coord_index_.find(c); }
 
 void Engine::clear_computed(uint32_t idx) { set_computed(idx, Value()); }
 
@@ -176,7 +176,7 @@ std::optional<EngineError> Engine::set_name(std::string_view name, std::string_v
   if (!definition.empty() && definition[0] == '=') {
     auto parsed = parse_formula(definition);
     if (auto* err = std::get_if<std::string>(&parsed))
-      return EngineError{EngineError::Kind::DefinitionError, {}, std::move(*err)};
+      return EngineError{EngineError::Kind::Message, {}, std::move(*err)};
   }
   return transaction([&] {
     names_.put(ascii_upper(name), std::string(definition));

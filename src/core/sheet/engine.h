@@ -153,7 +153,7 @@ class Engine {
   // does not grow every store by repeated doubling.
   void reserve_for(size_t more);
   std::optional<uint32_t> lookup(std::string_view id) const;
-  std::optional<uint32_t> lookup(CellCoord c) const;
+  std::optional<uint32_t> lookup(OneBasedCoord c) const;
   void write_raw(uint32_t idx, std::string&& text);
   void delete_cell(uint32_t idx);
   void erase_typed(uint32_t idx);
@@ -169,8 +169,6 @@ class Engine {
   std::optional<EngineError> build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners);
   void structure_changed() { ++structure_version_; }
   std::pair<uint32_t, uint32_t> extent() const;
-  void collect_refs(const Expr& e, std::vector<CellCoord>& rects, std::vector<uint32_t>& out_ids,
-                    uint32_t max_row, uint32_t max_col) const;
   void place(uint32_t anchor, ArrayValue a);
   void build_formula(RawCell& raw);
   // The tree recalculation uses (names expanded), or nullptr with `error` set.
@@ -180,7 +178,7 @@ class Engine {
   std::vector<std::string> ids_;
   FlatMap<std::string, uint32_t> id_index_;
   CellIndex coord_index_;
-  std::vector<CellCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
+  std::vector<OneBasedCoord> lenient_coord_;  // letters+digits coordinates, row 0 = none
 
   // Stores.
   DenseOrderedMap<RawCell> raw_;

@@ -7,9 +7,9 @@
 namespace quilm {
 
 struct EngineError {
-  enum class Kind { Cycle, Message, DefinitionError } kind = Kind::Message;
+  enum class Kind { Cycle, Message } kind = Kind::Message;
   std::vector<std::string> cycle;  // Cycle: the ids, sorted byte-wise
-  std::string text;                // Message, DefinitionError
+  std::string text;                // Message: an invalid name or definition, a refused payload
 
   std::string display() const {
     if (kind != Kind::Cycle) return text;

@@ -18,16 +18,16 @@ class EngineCells : public CellSource {
  public:
   explicit EngineCells(const Engine& e) : e_(e) {}
   Value cell(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
+    auto idx = e_.lookup(OneBasedCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
   void read_rect(const CellRect& r, Value* out) const override {
-    e_.coord_index_.for_each_in(r, [&](CellCoord c, uint32_t idx) {
+    e_.coord_index_.for_each_in(r, [&](OneBasedCoord c, uint32_t idx) {
       out[static_cast<uint64_t>(c.row - r.top) * r.cols() + (c.col - r.left)] = e_.computed_[idx];
     });
   }
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
-    auto idx = e_.lookup(CellCoord{row, col});
+    auto idx = e_.lookup(OneBasedCoord{row, col});
     if (!idx) return nullptr;
     auto it = e_.spilled_.find(*idx);
     return it == e_.spilled_.end() ? nullptr : &it->second;
@@ -40,13 +40,13 @@ class EngineCells : public CellSource {
 std::pair<uint32_t, uint32_t> Engine::extent() const {
   uint64_t max_row = 1, max_col = 1;
   raw_.for_each([&](uint32_t idx, const RawCell&) {
-    const CellCoord& c = lenient_coord_[idx];
+    const OneBasedCoord& c = lenient_coord_[idx];
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, c.row);
     max_col = std::max<uint64_t>(max_col, c.col);
   });
   pins_.for_each([&](uint32_t idx, const ArrayValue& a) {
-    const CellCoord& c = lenient_coord_[idx];
+    const OneBasedCoord& c = lenient_coord_[idx];
     if (c.col == 0) return;
     max_row = std::max<uint64_t>(max_row, static_cast<uint64_t>(c.row) + a.rows() - 1);
     max_col = std::max<uint64_t>(max_col, static_cast<uint64_t>(c.col) + a.cols() - 1);
@@ -108,12 +108,12 @@ void walk_refs(const Expr& e, const CellIndex& index, uint32_t max_row, uint32_t
   auto rect = [&](uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) {
     std::optional<CellRect> bounded = bounded_rect(r1, c1, r2, c2);
     if (!bounded) return;  // the evaluation fails with "range exceeds ..." and reads nothing
-    index.for_each_in(*bounded, [&](CellCoord, uint32_t idx) { emit(idx); });
+    index.for_each_in(*bounded, [&](OneBasedCoord, uint32_t idx) { emit(idx); });
   };
   switch (e.kind) {
     case ExprKind::CellRef:
     case ExprKind::SpillRef:
-      if (auto idx = index.find(CellCoord{e.row, e.col})) emit(*idx);
+      if (auto idx = index.find(OneBasedCoord{e.row, e.col})) emit(*idx);
       return;
     case ExprKind::Range:
       rect(e.row, e.col, e.row2, e.col2);
@@ -129,10 +129,15 @@ void walk_refs(const Expr& e, const CellIndex& index, uint32_t max_row, uint32_t
   }
 }
 
+// Spills change what later passes see (a spill can block another, and
+// withdrawing it frees cells again), so passes repeat until the spill sizes
+// settle, at most this many times.
+constexpr int kMaxPasses = 4;
+
 }  // namespace
 
 std::optional<EngineError> Engine::recalculate() {
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
     FlatMap<uint32_t, SpillSize> before = spill_sizes_;
     if (auto err = run_pass()) return err;
     if (spill_sizes_ == before) break;

@@ -10,7 +10,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
     set_computed(anchor, a[0]);
     return;
   }
-  CellCoord at = lenient_coord_[anchor];
+  OneBasedCoord at = lenient_coord_[anchor];
   if (at.col == 0 || at.row == 0 || a.size() == 0) {
     set_computed(anchor, a.top_left());
     return;
@@ -24,7 +24,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
   for (uint32_t r = 0; r < a.rows(); ++r) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       if (r == 0 && c == 0) continue;
-      auto member = lookup(CellCoord{at.row + r, at.col + c});
+      auto member = lookup(OneBasedCoord{at.row + r, at.col + c});
       if (!member) continue;
       bool blocked = raw_.contains(*member) || pins_.contains(*member);
       if (!blocked) {
@@ -41,7 +41,7 @@ void Engine::place(uint32_t anchor, ArrayValue a) {
     for (uint32_t c = 0; c < a.cols(); ++c) {
       uint32_t member = anchor;
       if (r != 0 || c != 0) {
-        CellCoord mc{at.row + r, at.col + c};
+        OneBasedCoord mc{at.row + r, at.col + c};
         auto found = lookup(mc);
         member = found ? *found : intern(make_cell_id(mc));
       }

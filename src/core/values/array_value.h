@@ -50,11 +50,6 @@ class ArrayValue {
 
   // Copy of element (0, 0), or Empty when there are no elements.
   Value top_left() const { return size() == 0 ? Value() : data()[0]; }
-  // Moves the elements out (row-major).
-  std::vector<Value> take_elements() && {
-    if (size() == 1) return std::vector<Value>{std::move(single_)};
-    return std::move(many_);
-  }
 
   friend bool operator==(const ArrayValue& a, const ArrayValue& b) {
     if (a.rows_ != b.rows_ || a.cols_ != b.cols_) return false;

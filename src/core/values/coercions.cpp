@@ -77,14 +77,6 @@ std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry
   }
 }
 
-std::vector<double> numbers_of(std::span<const Value> values, const RegistrySnapshot* registry) {
-  std::vector<double> out;
-  out.reserve(values.size());
-  for (const Value& v : values)
-    if (auto d = number_of(v, registry)) out.push_back(*d);
-  return out;
-}
-
 std::string text_view(const Value& v, const RegistrySnapshot* registry) {
   if (v.is_custom() && registry) {
     if (const CustomType* t = registry->type_by_tag(v.as_custom().type_tag)) return t->display(v.as_custom());

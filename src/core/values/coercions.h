@@ -1,13 +1,11 @@
-// The shared coercions: numbers of a value list, the decimal grammar, the text
+// The shared coercions: the number of a value in a list, the decimal grammar, the text
 // view, truthiness and the single number of an argument. The evaluator, the
 // built-ins, cell classification, names and the extensions all use these.
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/values/array_value.h"
 #include "core/extension/registry.h"
@@ -21,8 +19,6 @@ std::optional<double> parse_decimal(std::string_view text);
 
 // Number of one value for the numbers-of-a-list rule (nothing when dropped).
 std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry);
-// Numbers of a value list, in order.
-std::vector<double> numbers_of(std::span<const Value> values, const RegistrySnapshot* registry);
 
 // Text view: a registered custom type's display, else the display text.
 std::string text_view(const Value& v, const RegistrySnapshot* registry);

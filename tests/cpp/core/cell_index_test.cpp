@@ -1,6 +1,6 @@
 // Coordinate index: cells at random far coordinates cost bounded bytes each,
-// lookups and rectangle walks agree with a plain map of the same cells, and
-// erasing undoes inserting.
+// lookups and rectangle walks agree with a plain map of the same cells (also
+// under overwrites around tile edges), and erasing undoes inserting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,32 +45,32 @@ Cells place(const std::string& layout, size_t n, std::mt19937_64& rng) {
 }
 
 // The cells of `sorted` (in row, column order) inside `r`.
-std::vector<std::pair<CellCoord, uint32_t>> brute_force(const std::vector<std::pair<CellCoord, uint32_t>>& sorted,
+std::vector<std::pair<OneBasedCoord, uint32_t>> brute_force(const std::vector<std::pair<OneBasedCoord, uint32_t>>& sorted,
                                                         const CellRect& r) {
-  std::vector<std::pair<CellCoord, uint32_t>> out;
+  std::vector<std::pair<OneBasedCoord, uint32_t>> out;
   for (const auto& [c, idx] : sorted)
     if (c.row >= r.top && c.row <= r.bottom && c.col >= r.left && c.col <= r.right) out.push_back({c, idx});
   return out;
 }
 
-std::vector<std::pair<CellCoord, uint32_t>> walked(const CellIndex& index, const CellRect& r) {
-  std::vector<std::pair<CellCoord, uint32_t>> out;
-  index.for_each_in(r, [&](CellCoord c, uint32_t idx) { out.push_back({c, idx}); });
+std::vector<std::pair<OneBasedCoord, uint32_t>> walked(const CellIndex& index, const CellRect& r) {
+  std::vector<std::pair<OneBasedCoord, uint32_t>> out;
+  index.for_each_in(r, [&](OneBasedCoord c, uint32_t idx) { out.push_back({c, idx}); });
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return std::tie(a.first.row, a.first.col) < std::tie(b.first.row, b.first.col);
   });
   return out;
 }
 
-bool same(const std::vector<std::pair<CellCoord, uint32_t>>& a, const std::vector<std::pair<CellCoord, uint32_t>>& b) {
+bool same(const std::vector<std::pair<OneBasedCoord, uint32_t>>& a, const std::vector<std::pair<OneBasedCoord, uint32_t>>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
            return x.first == y.first && x.second == y.second;
          });
 }
 
 // A rectangle around a present cell (small, or reaching far) or anywhere.
-CellRect some_rect(const std::vector<std::pair<CellCoord, uint32_t>>& cells, std::mt19937_64& rng) {
-  const CellCoord& at = cells[rng() % cells.size()].first;
+CellRect some_rect(const std::vector<std::pair<OneBasedCoord, uint32_t>>& cells, std::mt19937_64& rng) {
+  const OneBasedCoord& at = cells[rng() % cells.size()].first;
   uint64_t reach = rng() % 3 == 0 ? UINT32_MAX : rng() % 200;
   auto lo = [&](uint32_t v) { return static_cast<uint32_t>(v > reach ? v - rng() % (reach + 1) : 0); };
   auto hi = [&](uint32_t v) { return static_cast<uint32_t>(std::min<uint64_t>(UINT32_MAX, v + rng() % (reach + 1))); };
@@ -87,17 +87,17 @@ TEST(CellIndex, MemoryFollowsCellsWhereverTheyAre) {
       for (size_t n : {1, 10, 1000, 20000}) {
         Cells cells = place(layout, n, rng);
         CellIndex index;
-        std::vector<std::pair<CellCoord, uint32_t>> sorted;
+        std::vector<std::pair<OneBasedCoord, uint32_t>> sorted;
         for (const auto& [rc, idx] : cells) {
-          index.insert(CellCoord{rc.first, rc.second}, idx);
-          sorted.push_back({CellCoord{rc.first, rc.second}, idx});
+          index.insert(OneBasedCoord{rc.first, rc.second}, idx);
+          sorted.push_back({OneBasedCoord{rc.first, rc.second}, idx});
         }
         // About 57 bytes for a lone cell (a map slot at the lowest load),
         // 16 a cell in a short list, 32 a cell in the sparsest dense tile.
         EXPECT_LE(index.bytes(), 64 * n + 256) << n << " cells";
         for (const auto& [c, idx] : sorted) ASSERT_EQ(index.find(c), idx);
         for (int k = 0, probes = n > 1000 ? 30 : 200; k < probes; ++k) {
-          CellCoord probe{static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())};
+          OneBasedCoord probe{static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())};
           ASSERT_EQ(index.find(probe).has_value(), cells.count({probe.row, probe.col}) > 0);
           CellRect r = some_rect(sorted, rng);
           ASSERT_TRUE(same(walked(index, r), brute_force(sorted, r)))
@@ -111,9 +111,9 @@ TEST(CellIndex, MemoryFollowsCellsWhereverTheyAre) {
 TEST(CellIndex, EraseUndoesInsertThroughEveryTileShape) {
   // A 64x4 tile filled cell by cell passes from inline to list to dense.
   CellIndex index;
-  std::vector<CellCoord> coords;
+  std::vector<OneBasedCoord> coords;
   for (uint32_t r = 64; r < 128; ++r)
-    for (uint32_t c = 4; c < 8; ++c) coords.push_back(CellCoord{r, c});
+    for (uint32_t c = 4; c < 8; ++c) coords.push_back(OneBasedCoord{r, c});
   for (uint32_t i = 0; i < coords.size(); ++i) {
     index.insert(coords[i], i);
     ASSERT_EQ(index.find(coords[i]), i);
@@ -129,4 +129,33 @@ TEST(CellIndex, EraseUndoesInsertThroughEveryTileShape) {
     if (i > 0) ASSERT_EQ(index.find(coords[i - 1]), held(i - 1));
   }
   EXPECT_TRUE(walked(index, CellRect{1, 1, UINT32_MAX, UINT32_MAX}).empty());
+}
+
+TEST(CellIndex, AgreesWithAMapUnderRandomInsertsAndOverwrites) {
+  std::mt19937 rng(7);
+  CellIndex index;
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> reference;
+  // Mostly a small block; sometimes coordinates on either side of a tile's
+  // edge, or at the ends of the 32-bit range (row and column 0 included).
+  auto edge = [&](uint32_t size) { return size * static_cast<uint32_t>(1 + rng() % 8) - 1 + rng() % 2; };
+  auto coordinate = [&]() -> OneBasedCoord {
+    uint32_t small_row = static_cast<uint32_t>(rng() % 64), small_col = static_cast<uint32_t>(rng() % 64);
+    switch (rng() % 8) {
+      case 0: return {static_cast<uint32_t>(edge(IndexTile::kRows)), static_cast<uint32_t>(edge(IndexTile::kCols))};
+      case 1: return {rng() % 2 ? UINT32_MAX - small_row : small_row, rng() % 2 ? UINT32_MAX - small_col : small_col};
+      default: return {small_row, small_col};
+    }
+  };
+  for (uint32_t i = 0; i < 4000; ++i) {
+    OneBasedCoord c = coordinate();
+    if (rng() % 3) {
+      index.insert(c, i);  // a second insert for the same cell overwrites
+      reference[{c.row, c.col}] = i;
+    }
+    OneBasedCoord probe = coordinate();
+    auto it = reference.find({probe.row, probe.col});
+    std::optional<uint32_t> expected;
+    if (it != reference.end()) expected = it->second;
+    ASSERT_EQ(index.find(probe), expected) << probe.row << "," << probe.col;
+  }
 }

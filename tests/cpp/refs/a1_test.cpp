@@ -66,8 +66,8 @@ TEST(ParseCellId, Accepted) {
                {"MWLQKWU1", 0, 4294967294u}};
   for (const auto& c : cases) {
     auto r = parse_cell_id(c.input);
-    ASSERT_TRUE(std::holds_alternative<CellCoord>(r)) << c.input << ": " << error_text(r);
-    EXPECT_EQ(std::get<CellCoord>(r), (CellCoord{c.row, c.col})) << c.input;
+    ASSERT_TRUE(std::holds_alternative<ZeroBasedCoord>(r)) << c.input << ": " << error_text(r);
+    EXPECT_EQ(std::get<ZeroBasedCoord>(r), (ZeroBasedCoord{c.row, c.col})) << c.input;
   }
 }
 
@@ -113,7 +113,7 @@ TEST(ParseRange, Shapes) {
     auto r = parse_range(c.input);
     ASSERT_TRUE(std::holds_alternative<RangeRecord>(r)) << c.input << ": " << error_text(r);
     const auto& rec = std::get<RangeRecord>(r);
-    EXPECT_EQ(rec.start, (CellCoord{c.row, c.col})) << c.input;
+    EXPECT_EQ(rec.start, (ZeroBasedCoord{c.row, c.col})) << c.input;
     EXPECT_EQ(rec.end_col, c.end_col) << c.input;
     EXPECT_EQ(rec.end_row, c.end_row) << c.input;
     EXPECT_EQ(rec.normalized, c.normalized) << c.input;

@@ -1,5 +1,5 @@
-// Translation of C++ exceptions at the Python boundary; see internal_error.h.
-#include "python/internal_error.h"
+// Translation of C++ exceptions at the Python boundary; see exception_translation.h.
+#include "python/exception_translation.h"
 
 #include <cstring>
 #include <new>

@@ -1,0 +1,102 @@
+#include "datetime/text/cursor.h"
+
+#include <string>
+
+namespace quilm::datetime::text {
+namespace {
+
+constexpr size_t kQuoteLimit = 100;  // longer texts are shortened in messages
+
+// Cuts at a character boundary so that the message stays valid UTF-8.
+std::string_view shortened(std::string_view s, bool& cut) {
+  cut = s.size() > kQuoteLimit;
+  if (!cut) return s;
+  size_t n = kQuoteLimit;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
+}
+
+void append_quoted(std::string& out, std::string_view s) {
+  bool cut = false;
+  out += '\'';
+  out += shortened(s, cut);
+  if (cut) out += "...";
+  out += '\'';
+}
+
+}  // namespace
+
+bool Cursor::fixed_digits(int n, int64_t& out) {
+  int64_t v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!at_digit(i)) return false;
+    v = v * 10 + (text[pos + i] - '0');
+  }
+  pos += n;
+  out = v;
+  return true;
+}
+
+bool Cursor::digit_run(uint64_t& out) {
+  if (!at_digit()) return false;
+  constexpr uint64_t kMax = UINT64_MAX;
+  uint64_t v = 0;
+  while (at_digit()) {
+    const auto d = static_cast<uint64_t>(text[pos++] - '0');
+    v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
+  }
+  out = v;
+  return true;
+}
+
+bool read_fraction(Cursor& c, char alt, Fraction& out, const char*& error) {
+  if (c.done() || !(c.peek() == '.' || (alt != '\0' && c.peek() == alt))) return true;
+  ++c.pos;
+  int digits = 0;
+  int64_t v = 0;
+  while (c.at_digit()) {
+    if (++digits > 9) {
+      error = "at most 9 fraction digits";
+      return false;
+    }
+    v = v * 10 + (c.text[c.pos++] - '0');
+  }
+  if (digits == 0) {
+    error = "fraction digits";
+    return false;
+  }
+  for (int i = digits; i < 9; ++i) v *= 10;
+  out.present = true;
+  out.nanos = v;
+  return true;
+}
+
+Failure expected(const char* what, const Cursor& c, std::string_view expectation) {
+  std::string m = "invalid ";
+  m += what;
+  m += ' ';
+  append_quoted(m, c.text);
+  m += ": expected ";
+  m += expectation;
+  if (c.done()) {
+    m += " at the end";
+  } else {
+    size_t p = c.pos;
+    while (p > 0 && (static_cast<unsigned char>(c.text[p]) & 0xC0) == 0x80) --p;
+    m += " at ";
+    append_quoted(m, c.text.substr(p));
+  }
+  return Failure{std::move(m)};
+}
+
+Failure invalid(const char* what, std::string_view text, std::string_view reason) {
+  std::string m = "invalid ";
+  m += what;
+  m += ' ';
+  append_quoted(m, text);
+  m += ": ";
+  m += reason;
+  return Failure{std::move(m)};
+}
+
+}  // namespace quilm::datetime::text

@@ -1,0 +1,47 @@
+// The process-wide table of IANA zone identifiers, built once on first use
+// (thread-safe) from the zoneinfo directory: $TZDIR when set and non-empty,
+// else /usr/share/zoneinfo. The names come from its tzdata.zi (zones and
+// links); without that file, from a bounded walk of the directory keeping
+// files that begin with the TZif magic. Each entry loads its rules through
+// abseil once, on first use; entries live until the process ends, so
+// TimeZone values may point at them.
+//
+// Only names in this table are ever handed to abseil's loader, which would
+// otherwise also read absolute paths, "localtime" and "Fixed/..." names.
+// Internal to zone/.
+#pragma once
+
+#include <absl/time/time.h>
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilm::datetime {
+
+struct ZoneEntry {
+  std::string name;  // the database's spelling
+  // Loaded on first use; `rules_ok` false when the zone's file cannot be read.
+  mutable std::once_flag once;
+  mutable absl::TimeZone rules;
+  mutable bool rules_ok = false;
+};
+
+// The entry whose name equals `identifier` ignoring ASCII case, or nullptr.
+const ZoneEntry* find_zone_entry(std::string_view identifier);
+
+// The entry's rules, loaded once; nullptr when they cannot be read.
+const absl::TimeZone* zone_rules(const ZoneEntry& entry);
+
+// The zoneinfo directory the table was built from (no trailing "/").
+const std::string& zoneinfo_directory();
+
+// The zone names a zoneinfo directory offers (tzdata.zi, else the walk),
+// unsorted. What the table is built from; public for tests.
+std::vector<std::string> zone_names_in_directory(const std::string& dir);
+
+// The number of identifiers in the table (tests and diagnostics).
+size_t zone_table_size();
+
+}  // namespace quilm::datetime

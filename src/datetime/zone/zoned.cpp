@@ -1,0 +1,83 @@
+// Zoned values and the resolution of civil date-times (see zoned.h).
+#include "datetime/zone/zoned.h"
+
+#include "datetime/zone/civil_text.h"
+#include "datetime/zone/designation.h"
+#include "datetime/zone/offset_text.h"
+
+namespace quilm::datetime {
+namespace {
+
+bool equal_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+// "2026-03-08T02:30:00 does not exist in America/New_York: the offset
+// changes from -05:00 to -04:00 at 2026-03-08T07:00:00Z" (or "occurs twice").
+Failure ambiguity(const DateTime& civil, const TimeZone& zone, const LocalOffsets& lo) {
+  std::string m = date_time_text(civil);
+  m += lo.kind == LocalOffsets::Kind::kGap ? " does not exist in " : " occurs twice in ";
+  append_timezone(m, zone);
+  m += ": the offset changes from ";
+  append_offset(m, lo.before);
+  m += " to ";
+  append_offset(m, lo.after);
+  m += " at ";
+  append_date_time(m, civil_from_instant(lo.transition, 0));
+  m += 'Z';
+  return Failure{std::move(m)};
+}
+
+}  // namespace
+
+Result<Zoned> Zoned::at(const Instant& t, const TimeZone& zone) {
+  if (t.seconds < kMinInstantSeconds || t.seconds > kMaxInstantSeconds) return out_of_range("year", kMinYear, kMaxYear);
+  const int32_t offset = zone.offset_at(t);
+  Result<DateTime> civil = civil_in_range(t, offset);
+  if (!civil) return civil.failure();
+  Zoned z;
+  z.instant_ = t;
+  z.zone_ = zone;
+  z.civil_ = *civil;
+  z.offset_ = offset;
+  return z;
+}
+
+Result<Zoned> Zoned::plus_nanos(__int128 nanos) const {
+  Result<Instant> t = add_nanos(instant_, nanos);
+  if (!t) return t.failure();
+  return at(*t, zone_);
+}
+
+std::optional<Disambiguation> disambiguation_from_name(std::string_view name) {
+  if (equal_folded(name, "compatible")) return Disambiguation::kCompatible;
+  if (equal_folded(name, "earlier")) return Disambiguation::kEarlier;
+  if (equal_folded(name, "later")) return Disambiguation::kLater;
+  if (equal_folded(name, "reject")) return Disambiguation::kReject;
+  return std::nullopt;
+}
+
+Result<Zoned> resolve(const DateTime& civil, const TimeZone& zone, Disambiguation rule) {
+  const LocalOffsets lo = zone.local_offsets(civil);
+  int32_t offset = lo.before;
+  if (lo.kind != LocalOffsets::Kind::kUnique) {
+    if (rule == Disambiguation::kReject) return ambiguity(civil, zone, lo);
+    // In a gap the offset before the transition lands after the gap and the
+    // one after it lands before; in a fold the offset before gives the
+    // earlier instant.
+    const bool take_after = lo.kind == LocalOffsets::Kind::kGap ? rule == Disambiguation::kEarlier
+                                                                 : rule == Disambiguation::kLater;
+    if (take_after) offset = lo.after;
+  }
+  return Zoned::at(instant_from_civil(civil, offset), zone);
+}
+
+bool is_ambiguity(const Failure& failure) { return failure.message.rfind("out of range: ", 0) != 0; }
+
+}  // namespace quilm::datetime
