@@ -62,6 +62,19 @@ struct Empty {
 class Value {
  public:
   Value() : v_(Empty{}) {}
+  // Copies build the text (the one alternative whose copy allocates) before
+  // the variant exists. The standard library's own variant copy leaves a
+  // variant whose alternatives are all "never valueless" with no valid index
+  // when that copy throws, and then destroying it is undefined behaviour
+  // (libstdc++ 12): running out of memory while copying a text must be an
+  // ordinary std::bad_alloc.
+  Value(const Value& o) : v_(copy_of(o.v_)) {}
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value& o) {
+    if (this != &o) v_ = copy_of(o.v_);
+    return *this;
+  }
+  Value& operator=(Value&&) noexcept = default;
   static Value number(double d) { return Value(Storage(std::in_place_index<0>, d)); }
   static Value string(std::string s) { return Value(Storage(std::in_place_index<1>, std::move(s))); }
   static Value boolean(bool b) { return Value(Storage(std::in_place_index<2>, b)); }
@@ -102,6 +115,16 @@ class Value {
   using Storage = std::variant<double, std::string, bool, Empty, std::shared_ptr<const ErrorCode>,
                                std::shared_ptr<const CustomValue>>;
   explicit Value(Storage s) : v_(std::move(s)) {}
+  static Storage copy_of(const Storage& s) {
+    switch (s.index()) {
+      case 0: return Storage(std::in_place_index<0>, std::get<0>(s));
+      case 1: return Storage(std::in_place_index<1>, std::get<1>(s));
+      case 2: return Storage(std::in_place_index<2>, std::get<2>(s));
+      case 4: return Storage(std::in_place_index<4>, std::get<4>(s));
+      case 5: return Storage(std::in_place_index<5>, std::get<5>(s));
+      default: return Storage(std::in_place_index<3>);
+    }
+  }
   Storage v_;
 };
 
