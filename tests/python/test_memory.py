@@ -111,7 +111,7 @@ print(json.dumps({"kib": after - before, "cells": size["rows"] * size["cols"]}))
 
 
 OUT_OF_MEMORY = r"""
-import json, resource, threading
+import json, resource, sys, threading
 import quilm
 
 PAD = "x" * 1000  # each spilled element a long text: a big formula needs hundreds of MB
@@ -155,9 +155,9 @@ operations = {
     "unpin_value": lambda s: s.unpin_value("G2"),
 }
 
-# Runs op(s) with little address space to spare. The limit also stops a
-# stack from growing, so op runs on a thread whose whole stack is mapped
-# before the limit is set.
+# Runs op(s) with 256 MiB of address space to spare. The limit would also
+# stop a stack from growing, so op runs on a thread whose whole stack is
+# mapped before the limit is set.
 def under_limit(op, s):
     outcome = []
     def run():
@@ -178,22 +178,19 @@ def under_limit(op, s):
     return outcome[0] if outcome else "no outcome"
 
 _, hard = resource.getrlimit(resource.RLIMIT_AS)
-report = {}
-for name, op in operations.items():
-    s = fixture()
-    before = readers(s)
-    outcome = under_limit(op, s)
-    same = readers(s) == before
-    s.set_cells([("A1", "5"), ("Z1", "=A2+1")])
-    report[name] = {"outcome": outcome, "unchanged": same, "works": s.get("Z1") == "11"}
-print(json.dumps(report))
+s = fixture()
+before = readers(s)
+outcome = under_limit(operations[sys.argv[1]], s)
+same = readers(s) == before
+s.set_cells([("A1", "5"), ("Z1", "=A2+1")])
+print(json.dumps({"outcome": outcome, "unchanged": same, "works": s.get("Z1") == "11"}))
 """
 
 
 def test_an_operation_out_of_memory_changes_nothing():
-    report = child(OUT_OF_MEMORY)
-    assert set(report) == {"set_cells", "set_cells_typed", "set_name", "remove_name", "pin_value",
-                           "unpin_value"}
-    for name, got in report.items():
+    # One child per operation, so that no heap left over from another one
+    # leaves it the room to complete.
+    for name in ["set_cells", "set_cells_typed", "set_name", "remove_name", "pin_value", "unpin_value"]:
+        got = child(OUT_OF_MEMORY, name)
         assert got == {"outcome": "MemoryError", "unchanged": True, "works": True}, name
 
