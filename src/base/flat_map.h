@@ -162,18 +162,22 @@ class FlatMap {
     return contains(key) ? 1 : 0;
   }
 
-  // Inserts key -> V(args...) unless the key is present; strong guarantee.
+  // Inserts key -> V(args...) unless the key is present; strong guarantee
+  // (the table may have grown, with the same elements).
   template <class KK, class... Args>
   std::pair<iterator, bool> try_emplace(KK&& key, Args&&... args) {
     Probe p = probe(key);
     if (p.found != capacity_) return {iterator(this, p.found), false};
-    Element e(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
-              std::forward_as_tuple(std::forward<Args>(args)...));
     if ((size_ + 1) * 8 > capacity_ * 7) {
       grow(capacity_ == 0 ? 8 : capacity_ * 2);
-      return {iterator(this, place(std::move(e))), true};
+      p = probe(key);
     }
-    return {iterator(this, place_at(p.free, p.tag, std::move(e))), true};
+    // Built in its slot; the slot counts only once the element exists.
+    new (&slots_[p.free]) Element(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                                  std::forward_as_tuple(std::forward<Args>(args)...));
+    ctrl_[p.free] = p.tag;
+    ++size_;
+    return {iterator(this, p.free), true};
   }
   template <class KK, class VV>
   std::pair<iterator, bool> emplace(KK&& key, VV&& value) {
@@ -286,19 +290,15 @@ class FlatMap {
     }
   }
 
-  size_t place_at(size_t i, uint8_t t, Element&& e) noexcept {
-    new (&slots_[i]) Element(std::move(e));
-    ctrl_[i] = t;
-    ++size_;
-    return i;
-  }
-
   // Moves `e` into the first free slot of its run; room is guaranteed.
   size_t place(Element&& e) noexcept {
     uint64_t m = mixed(hash_(e.first));
     size_t i = home(m);
     while (ctrl_[i]) i = (i + 1) & (capacity_ - 1);
-    return place_at(i, tag(m), std::move(e));
+    new (&slots_[i]) Element(std::move(e));
+    ctrl_[i] = tag(m);
+    ++size_;
+    return i;
   }
 
   void remove_at(size_t i) noexcept {

@@ -20,16 +20,25 @@ uint32_t Engine::intern(std::string_view id) {
   if (it != id_index_.end()) return it->second;
   uint32_t idx = static_cast<uint32_t>(ids_.size());
   auto lenient = parse_letters_digits(id);
-  // Whatever may allocate comes first; the appends at the end cannot fail,
-  // so an id is interned in every store or in none.
-  std::string text(id), index_key(id);
+  // An id is interned in every store or in none: room first, then the
+  // three insertions that may throw, each undone if a later one does, then
+  // the appends that cannot fail.
   room_for_one(ids_);
   room_for_one(lenient_coord_);
   room_for_one(computed_);
-  id_index_.reserve(id_index_.size() + 1);
-  if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
-  ids_.push_back(std::move(text));
-  id_index_.emplace(std::move(index_key), idx);
+  ids_.emplace_back(id);
+  try {
+    id_index_.try_emplace(id, idx);
+    try {
+      if (lenient && is_canonical(id, *lenient)) coord_index_.insert(*lenient, idx);
+    } catch (...) {
+      id_index_.erase(id);
+      throw;
+    }
+  } catch (...) {
+    ids_.pop_back();
+    throw;
+  }
   lenient_coord_.push_back(lenient ? *lenient : OneBasedCoord{});
   computed_.emplace_back();
   return idx;
