@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp fuzz clean
 
 setup:
 	@tools/setup.sh
@@ -50,11 +50,16 @@ demo: install
 bench: install
 	$(PY) -m pip install -q -r bench/peers/requirements.txt
 	$(PY) bench/peers/run.py
+	$(PY) bench/datetime_sheet.py
 
 bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF
 	$(CMAKE) --build build/bench -j $(JOBS)
 	for b in build/bench/bench/bench_*; do $$b; done
+
+# Every libFuzzer target, each for FUZZ_SECONDS (default 60); see tools/fuzz.sh.
+fuzz: setup
+	JOBS=$(JOBS) tools/fuzz.sh
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 """A short tour of quilm for `make demo`: one-shot evaluation, a small sheet
-printed as a grid, spilled arrays, names, pins, editor help and the URL
-extension."""
+printed as a grid, spilled arrays, names, pins, editor help, the URL and
+date-time extensions, and custom types and functions written in Python."""
 
 import quilm
 
@@ -117,6 +117,12 @@ def urls() -> None:
         print(" | ".join(sheet.get(f"{c}{i}") or "" for c in "ABCDE"))
 
 
+def datetimes() -> None:
+    import demo_datetime  # a meeting schedule across zones
+
+    demo_datetime.main()
+
+
 def custom_types_and_functions() -> None:
     import demo_custom  # a fraction type and a MEDIAN function written in Python
 
@@ -128,6 +134,7 @@ def main() -> None:
     small_sheet()
     spills_names_pins()
     urls()
+    datetimes()
     custom_types_and_functions()
 
 

@@ -25,34 +25,13 @@
 #include "datetime/directives/format.h"
 #include "datetime/directives/offset_text.h"
 #include "datetime/directives/parse.h"
+#include "datetime_fuzz_checks.h"
 
 namespace {
 
 using namespace quilm::datetime;
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
-
-bool valid_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
-template <class T>
-void check_message(const Result<T>& r) {
-  if (r.ok()) return;
-  require(r.message().size() < 1000);
-  require(valid_utf8(r.message()));
-}
+using fuzz::check_message;
+using fuzz::require;
 
 bool valid_date(const Date& d) { return make_date(d.year, d.month, d.day).ok(); }
 bool valid_time(const Time& t) { return make_time(t.hour, t.minute, t.second, t.nanosecond).ok(); }

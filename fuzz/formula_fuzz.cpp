@@ -4,13 +4,7 @@
 // UTF-8 (the engine only ever receives valid UTF-8): no crash or sanitizer
 // report, and every result is a value or an exact message.
 //
-// Build by hand (not part of the CMake build; needs clang and
-// libclang-rt-14-dev on Debian 12), from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     fuzz/formula_fuzz.cpp src/core/*.cpp src/core/builtins/*.cpp \
-//     -licuuc -licui18n -labsl_hash -labsl_city -labsl_low_level_hash \
-//     -labsl_raw_hash_set -o build/formula_fuzz
-//   build/formula_fuzz -max_len=512 -max_total_time=600
+// Built and run by `make fuzz` (fuzz/CMakeLists.txt, tools/fuzz.sh).
 #include <cstddef>
 #include <cstdint>
 #include <string>

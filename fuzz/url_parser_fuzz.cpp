@@ -3,13 +3,8 @@
 // and parses back to the same serialisation; resolution against a base
 // behaves the same way; the helpers keep their contracts.
 //
-// Build by hand (not part of the CMake build; needs clang and
-// libclang-rt-14-dev on Debian 12), from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     fuzz/url_parser_fuzz.cpp src/url/parser/*.cpp -licuuc -licui18n \
-//     -o build/url/url_parser_fuzz
-// Run, seeded with any URLs (one per file), e.g.:
-//   mkdir -p fuzz/corpus_url && build/url/url_parser_fuzz -max_len=4096 fuzz/corpus_url
+// Built and run by `make fuzz` (fuzz/CMakeLists.txt, tools/fuzz.sh); the seeds
+// in fuzz/corpus/url_parser/ use a 0xFF byte to give a base and a reference.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

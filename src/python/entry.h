@@ -28,6 +28,7 @@
 #include "python/arg_matching.h"
 #include "python/converters.h"
 #include "python/exception_translation.h"
+#include "python/interrupt.h"
 #include "python/ref.h"
 #include "python/sheet_object.h"
 #include "python/signature.h"
@@ -48,15 +49,20 @@ struct FunctionDef {
 };
 
 // Runs an entry point body, returning its result or NULL with a Python
-// exception set; no C++ exception escapes.
+// exception set; no C++ exception escapes. An interrupt that Python code
+// raised during the call (interrupt.h) is raised once the body has finished,
+// in place of its result or error.
 template <class Body>
 PyObject* guarded(Body&& body) noexcept {
+  InterruptScope interrupts;
   try {
     Ref result = body();
+    if (interrupts.raise_kept()) return nullptr;
     if (!result && !PyErr_Occurred()) throw std::logic_error("entry point returned no result and set no error");
     return result.release();
   } catch (...) {
     translate_current_exception();
+    interrupts.raise_kept();
     return nullptr;
   }
 }

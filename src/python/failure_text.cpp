@@ -1,6 +1,7 @@
 // Formatting of a pending Python exception as failure text; see failure_text.h.
 #include "python/failure_text.h"
 
+#include "python/interrupt.h"
 #include "python/ref.h"
 
 namespace quilm::py {
@@ -20,16 +21,22 @@ std::string utf8_lossy(PyObject* text) {
 
 std::string take_failure_text() {
   Ref exception = Ref::steal(PyErr_GetRaisedException());
-  if (!exception) return "SystemError: no exception was raised";
+  if (!exception) return interrupted() ? interrupt_text() : "SystemError: no exception was raised";
+  std::string text = failure_text_of(exception.get());
+  keep_if_interrupt(exception.get(), text);
+  return text;
+}
+
+std::string failure_text_of(PyObject* exception) {
   std::string out;
-  Ref qualname = Ref::steal(PyType_GetQualName(Py_TYPE(exception.get())));
+  Ref qualname = Ref::steal(PyType_GetQualName(Py_TYPE(exception)));
   if (qualname) {
     out = utf8_lossy(qualname.get());
   } else {
     PyErr_Clear();
-    out = Py_TYPE(exception.get())->tp_name;
+    out = Py_TYPE(exception)->tp_name;
   }
-  Ref message = Ref::steal(PyObject_Str(exception.get()));
+  Ref message = Ref::steal(PyObject_Str(exception));
   if (!message) {
     PyErr_Clear();
     return out + ": <exception str() failed>";

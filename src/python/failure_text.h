@@ -6,9 +6,16 @@
 
 #include <string>
 
+#include "python/ref.h"
+
 namespace quilm::py {
 
-// Takes the pending Python exception (clearing it) and returns its text.
+// Takes the pending Python exception (clearing it) and returns its text. An
+// interrupt is kept for the entry point to raise (interrupt.h); with nothing
+// pending while an interrupt is kept, the text is the interrupt's.
 std::string take_failure_text();
+
+// The text of an exception instance.
+std::string failure_text_of(PyObject* exception);
 
 }  // namespace quilm::py

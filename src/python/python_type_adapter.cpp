@@ -8,6 +8,7 @@
 
 #include "python/converters.h"
 #include "python/failure_text.h"
+#include "python/interrupt.h"
 #include "python/value_from_python.h"
 #include "python/value_to_python.h"
 
@@ -53,12 +54,13 @@ void HeldRef::release(PyObject* o) noexcept {
 PythonCallScope::PythonCallScope() : lock_(PyGILState_Ensure()), set_aside_(PyErr_GetRaisedException()) {}
 
 PythonCallScope::~PythonCallScope() {
-  PyErr_Clear();
+  drop_pending_error();
   PyErr_SetRaisedException(set_aside_);
   PyGILState_Release(lock_);
 }
 
 Ref call_python(PyObject* callable, std::initializer_list<PyObject*> args) {
+  if (interrupted()) return Ref();  // the program is being stopped: no more Python code
   Ref held = Ref::borrow(callable);  // the callable outlives its own call whatever it does
   if (Py_EnterRecursiveCall(" while calling a quilm handler")) return Ref();
   PyObject* result = PyObject_Vectorcall(held.get(), args.begin(), args.size(), nullptr);
@@ -69,7 +71,7 @@ Ref call_python(PyObject* callable, std::initializer_list<PyObject*> args) {
 std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* handler) {
   Ref tag = Ref::steal(PyObject_GetAttrString(handler, "type_tag"));
   if (!tag) {
-    PyErr_Clear();  // whatever the read raised, the handler simply has no usable tag
+    drop_pending_error();  // whatever the read raised, the handler simply has no usable tag
     raise(PyExc_ValueError, "handler: missing `type_tag`");
   }
   if (!PyUnicode_Check(tag.get())) raise(PyExc_ValueError, "handler: `type_tag` must be str");
@@ -78,7 +80,7 @@ std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* ha
   for (int hook = 0; hook < kHookCount; ++hook) {
     Ref value = Ref::steal(PyObject_GetAttrString(handler, kHookNames[hook]));
     if (!value) {
-      PyErr_Clear();  // an unreadable hook is an absent one
+      drop_pending_error();  // an unreadable hook is an absent one
       continue;
     }
     adapter->hooks_[hook] = HeldRef(value.get());
@@ -88,14 +90,14 @@ std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* ha
 
 std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
   if (!answer) {
-    PyErr_Clear();
+    drop_pending_error();
     return std::nullopt;
   }
   if (!PyDict_Check(answer.get())) return std::nullopt;
   PyObject* data = nullptr;
   int found = PyDict_GetItemStringRef(answer.get(), "data", &data);
   Ref held = Ref::steal(data);
-  if (found < 0) PyErr_Clear();
+  if (found < 0) drop_pending_error();
   if (found <= 0 || !PyUnicode_Check(data)) return std::nullopt;
   return quilm::CustomValue{tag_, lossy_utf8(data)};
 }
@@ -131,7 +133,7 @@ std::string PythonTypeAdapter::text_or_data(Hook which, const quilm::CustomValue
     return call_python(hook, {value.get()});
   });
   if (!answer) {
-    PyErr_Clear();
+    drop_pending_error();
     return v.data;
   }
   return PyUnicode_Check(answer.get()) ? lossy_utf8(answer.get()) : v.data;
@@ -151,7 +153,7 @@ Answer PythonTypeAdapter::ask_operator(Hook which, std::string_view op, const qu
     lhs = value_to_python(left);
     rhs = value_to_python(right);
   } catch (const PythonErrorSet&) {
-    PyErr_Clear();  // operands that cannot be handed over leave the operator unhandled
+    drop_pending_error();  // operands that cannot be handed over leave the operator unhandled
     return quilm::NotApplicable{};
   }
   Ref answer = call_python(hooks_[which].get(), {op_text.get(), lhs.get(), rhs.get()});
@@ -197,12 +199,12 @@ std::optional<double> PythonTypeAdapter::as_number(const quilm::CustomValue& v) 
     return call_python(hook, {value.get()});
   });
   if (!answer || answer.get() == Py_None) {
-    PyErr_Clear();
+    drop_pending_error();
     return std::nullopt;
   }
   double number = PyFloat_AsDouble(answer.get());
   if (number == -1.0 && PyErr_Occurred()) {
-    PyErr_Clear();
+    drop_pending_error();
     return std::nullopt;
   }
   return number;

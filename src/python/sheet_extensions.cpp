@@ -12,6 +12,9 @@
 #include "core/extension/registry.h"
 #include "python/sheet_methods.h"
 
+#if QUILM_WITH_DATETIME
+#include "datetime/register_datetime.h"
+#endif
 #if QUILM_WITH_URL
 #include "url/functions/register_url.h"
 #endif
@@ -38,6 +41,15 @@ consteval FunctionDef extension_row() {
 // when it is built, before register_url); the last entry only ends the table
 // (so it is never empty).
 constinit const FunctionDef kExtensionRows[] = {
+#if QUILM_WITH_DATETIME
+    extension_row<datetime::register_datetime,
+                  "register_datetime($self)\n--\n\n"
+                  "Register the date-time extension on this sheet (six cell types, 52 functions).\n\n"
+                  "Adds the cell types jzoned, jdatetime, jdate, jtime, jspan and jtimezone, in that order,\n"
+                  "then the 52 date-time functions (DATE, TODAY, PARSE_DATE, ..., DATEADD, DATESUB).\n"
+                  "Raises ValueError at the first type tag or function name that is already taken\n"
+                  "(earlier ones stay).">(),
+#endif
 #if QUILM_WITH_URL
     extension_row<register_url_functions,
                   "register_url($self)\n--\n\n"

@@ -3,6 +3,7 @@
 #include "python/typed_payload.h"
 
 #include "python/converters.h"
+#include "python/interrupt.h"
 
 namespace quilm::py {
 
@@ -47,7 +48,7 @@ std::variant<quilm::TypedInput, std::string> typed_input_from_payload(PyObject* 
     if (!v) return fail("number: missing key `value`");
     double d = PyFloat_AsDouble(v.get());
     if (d == -1.0 && PyErr_Occurred()) {
-      PyErr_Clear();
+      drop_pending_error();  // an interrupt of float() is raised by the entry point
       return fail("number: `value` must be numeric");
     }
     return ok(quilm::Value::number(d));

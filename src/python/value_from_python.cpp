@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "python/failure_text.h"
+#include "python/interrupt.h"
 
 namespace quilm::py {
 namespace {
@@ -22,7 +23,7 @@ std::optional<double> as_float(PyObject* obj) {
   if (PyUnicode_CheckExact(obj)) return std::nullopt;  // str has neither __float__ nor __index__
   double d = PyFloat_AsDouble(obj);
   if (d == -1.0 && PyErr_Occurred()) {
-    PyErr_Clear();
+    drop_pending_error();
     return std::nullopt;
   }
   return d;
@@ -53,6 +54,7 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
     return quilm::Value::boolean(truth == 1);
   }
   if (auto number = as_float(obj)) return quilm::Value::number(*number);
+  if (interrupted()) return PythonFailure{interrupt_text()};  // float() was interrupted: no str() call
   if (PyUnicode_Check(obj)) return quilm::Value::string(lossy_utf8(obj));
   if (PyDict_Check(obj)) {
     std::string tag, data;

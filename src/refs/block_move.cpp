@@ -19,7 +19,7 @@ std::string block_move(std::string_view formula, bool rows, Mode mode, uint32_t 
   const BlockMoveMap move(src_start, src_end, final_start);
   // A block that would land (or come from) past the last addressable index
   // has no A1 image; such a move cannot happen on a real grid.
-  if (!move.moves() || move.span_end() > max_index(rows)) return std::string(formula);
+  if (!move.moves() || move.span_end() > kMaxWrittenIndex) return std::string(formula);
   return rewrite_references(formula, [&](const RefMatch& m, FormulaEditor& editor) {
     switch (m.shape) {
       case RefShape::Cell: {

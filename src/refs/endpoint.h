@@ -11,12 +11,12 @@
 
 namespace quilm::refs {
 
-// Largest zero-based indices a valid endpoint may hold: row numbers run to
-// 2^32 - 1; column values stop below 2^32 - 1 (the value MWLQKWU is refused).
-inline constexpr uint32_t kMaxRowIndex = 4294967294u;
+// Largest zero-based indices. A row number read or written runs to 2^32 - 1.
+// A column read as an endpoint must have a value below 2^32 - 1 (MWLQKWT at
+// most), yet an edit may move it onto MWLQKWU, whose value 2^32 - 1 still
+// fits 32 bits: only an index past kMaxWrittenIndex has no A1 form.
 inline constexpr uint32_t kMaxColIndex = 4294967293u;
-
-inline constexpr uint32_t max_index(bool rows) { return rows ? kMaxRowIndex : kMaxColIndex; }
+inline constexpr uint32_t kMaxWrittenIndex = 4294967294u;
 
 struct CellEndpoint {
   uint32_t row = 0;

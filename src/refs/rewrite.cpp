@@ -26,7 +26,7 @@ bool insert_cell(const SortedIndices& cols, const SortedIndices& rows, CellEndpo
   uint64_t col = map_inserted(cols, e.col);
   uint64_t row = map_inserted(rows, e.row);
   changed = changed || col != e.col || row != e.row;
-  if (col > kMaxColIndex || row > kMaxRowIndex) return false;
+  if (col > kMaxWrittenIndex || row > kMaxWrittenIndex) return false;
   e.col = static_cast<uint32_t>(col);
   e.row = static_cast<uint32_t>(row);
   return true;
@@ -65,7 +65,7 @@ std::string adjust_refs_for_insertion(std::string_view formula,
     for (AxisEndpoint& end : e) {
       uint64_t mapped = map_inserted(axis, end.index);
       changed = changed || mapped != end.index;
-      fits = fits && mapped <= max_index(on_rows);
+      fits = fits && mapped <= kMaxWrittenIndex;
       end.index = static_cast<uint32_t>(mapped);
     }
     if (!changed) return;

@@ -114,7 +114,7 @@ class EvilKey:
         return hash("type_tag")
 
     def __eq__(self, other):
-        raise KeyboardInterrupt("compared")
+        raise RuntimeError("compared")
 
 
 @pytest.mark.parametrize(
@@ -139,7 +139,7 @@ class EvilKey:
         (10**400, str(10**400), str(10**400)),
         (Stringy(), "stringy", "stringy"),
         (BadStr(), "ValueError: cannot show", "ValueError: cannot show"),
-        ({EvilKey(): 1}, "KeyboardInterrupt: compared", "KeyboardInterrupt: compared"),
+        ({EvilKey(): 1}, "RuntimeError: compared", "RuntimeError: compared"),
     ],
 )
 def test_answers_by_the_value_vocabulary(answer, typed, shown):

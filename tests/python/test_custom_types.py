@@ -101,8 +101,6 @@ class TagRaises:
         (object(), "handler: missing `type_tag`"),
         (TagRaises(AttributeError("gone")), "handler: missing `type_tag`"),
         (TagRaises(ZeroDivisionError()), "handler: missing `type_tag`"),
-        (TagRaises(KeyboardInterrupt()), "handler: missing `type_tag`"),
-        (TagRaises(SystemExit(2)), "handler: missing `type_tag`"),
         (handler(tag=5), "handler: `type_tag` must be str"),
         (handler(tag=b"money"), "handler: `type_tag` must be str"),
         (handler(tag=None), "handler: `type_tag` must be str"),
@@ -176,7 +174,7 @@ class HookProperties:
     type_tag = "p"
 
     def __getattr__(self, name):
-        raise KeyboardInterrupt(name)
+        raise RuntimeError(name)
 
 
 def test_unreadable_hooks_are_absent():
@@ -234,7 +232,7 @@ class EvilKey:
         return hash("data")
 
     def __eq__(self, other):
-        raise KeyboardInterrupt("compared")
+        raise RuntimeError("compared")
 
 
 def test_a_dict_whose_lookup_raises_is_not_claimed():
@@ -242,7 +240,7 @@ def test_a_dict_whose_lookup_raises_is_not_claimed():
     assert s.get_typed("A1") == 7
 
 
-@pytest.mark.parametrize("exc", [ValueError("no"), KeyboardInterrupt(), SystemExit(1), GeneratorExit(), Unprintable()])
+@pytest.mark.parametrize("exc", [ValueError("no"), LookupError(), Unprintable()])
 def test_parse_literal_exceptions_mean_not_claimed(exc):
     calls = []
 
@@ -287,7 +285,7 @@ def test_try_parse(sheet):
 
 
 def test_try_parse_exceptions_and_wrong_answers_give_none(sheet):
-    sheet.register_type(handler("a", parse_with=raising(SystemExit(0)), parse_literal=lambda raw: {"data": "x"}))
+    sheet.register_type(handler("a", parse_with=raising(LookupError()), parse_literal=lambda raw: {"data": "x"}))
     sheet.register_type(handler("b", parse_with=lambda raw, options: ["no"]))
     sheet.register_type(handler("c", parse_with=lambda raw: {"data": raw}))  # wrong arity: TypeError
     for tag in "abc":
@@ -309,7 +307,7 @@ def test_try_parse_argument_errors(sheet):
         (lambda v: type("S", (str,), {})("sub"), "subx"),
         (lambda v: 7, "5x"),
         (lambda v: None, "5x"),
-        (raising(KeyboardInterrupt()), "5x"),
+        (raising(LookupError()), "5x"),
         (raising(Unprintable()), "5x"),
     ],
 )
@@ -394,9 +392,7 @@ def test_binary_op_none_falls_through_to_the_next_type_and_the_default(sheet):
 FAILURES = [
     (ValueError("bad"), "ValueError: bad"),
     (Boom("x"), "Boom: x"),
-    (KeyboardInterrupt("stop"), "KeyboardInterrupt: stop"),
-    (SystemExit(3), "SystemExit: 3"),
-    (GeneratorExit(), "GeneratorExit: "),
+    (LookupError(), "LookupError: "),
     (Unprintable(), "Unprintable: <exception str() failed>"),
     (type("#N/A", (Exception,), {})("x"), "#N/A: x"),
     (type("#VALUE!", (Exception,), {})("boom"), "#VALUE! : boom"),
@@ -480,7 +476,7 @@ def test_as_number_answers(answer, doubled):
     assert s.get_typed("C1") == (doubled if doubled is not None else 0)
 
 
-@pytest.mark.parametrize("exc", [ValueError(), KeyboardInterrupt(), SystemExit()])
+@pytest.mark.parametrize("exc", [ValueError(), ArithmeticError()])
 def test_as_number_exceptions_mean_no_number(exc):
     s = typed_sheet(handler("t", as_number=raising(exc)), A1="@d", B1="=A1*2", C1="=SUM(A1,1)")
     assert s.get_typed("B1") is None

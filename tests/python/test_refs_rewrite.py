@@ -23,6 +23,8 @@ INSERTION = [
     ("=\"A1\"&A1#", [0], None, "=\"A1\"&B1#"),
     ("=A1&\"x", [0], [0], "=A1&\"x"),
     ("=A4294967295", None, [0], "=#REF!"),
+    ("=MWLQKWT1", [0], None, "=MWLQKWU1"),
+    ("=MWLQKWT1", [0, 0], None, "=#REF!"),
 ]
 
 

@@ -4,13 +4,38 @@
 // correctly rounded conversion.
 #include "core/values/coercions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/values/unicode.h"
 
 namespace quilm {
+
+namespace {
+
+// The value of a decimal text that from_chars found outside the double range,
+// decided by the decimal order of its leading significant digit: at or above
+// 10^0 it overflowed to infinity, below it underflowed to zero. The sign of
+// the written exponent says nothing (0.000…1e5 and 1000…0e-10 exist), and
+// neither the exponent nor the digit counts may overflow while computing it.
+double beyond_range(std::string_view mantissa, std::string_view exponent) {
+  constexpr int64_t kSaturated = 1'000'000'000'000'000;  // far beyond any digit count
+  size_t point = std::min(mantissa.find('.'), mantissa.size());
+  size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0.0;
+  // 10^order is the place value of the first significant digit.
+  int64_t order = first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
+  int64_t e = 0;
+  for (char c : exponent)
+    if (is_ascii_digit(c) && e < kSaturated) e = e * 10 + (c - '0');
+  order += !exponent.empty() && exponent[0] == '-' ? -e : e;
+  return order >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+}  // namespace
 
 std::optional<double> parse_decimal(std::string_view text) {
   size_t i = 0, n = text.size();
@@ -46,13 +71,7 @@ std::optional<double> parse_decimal(std::string_view text) {
   double value = 0;
   auto res = std::from_chars(text.data() + body, text.data() + n, value, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
-    // Beyond the double range: overflow goes to infinity, underflow to zero.
-    bool all_zero = true;
-    for (size_t k = body; k < mantissa_end; ++k)
-      if (is_ascii_digit(text[k]) && text[k] != '0') all_zero = false;
-    size_t e = text.find_first_of("eE", body);
-    bool negative_exponent = e != std::string_view::npos && e + 1 < n && text[e + 1] == '-';
-    value = (all_zero || negative_exponent) ? 0.0 : std::numeric_limits<double>::infinity();
+    value = beyond_range(text.substr(body, mantissa_end - body), text.substr(std::min(mantissa_end + 1, n)));
   } else if (res.ec != std::errc() || res.ptr != text.data() + n) {
     return std::nullopt;
   }

@@ -43,12 +43,14 @@ size_t utf8_sequence_length(std::string_view text, size_t i) {
 void append_escaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out.push_back(static_cast<char>(c));
-      ++i;
+    size_t plain = i;  // a run of printable ASCII goes in at once
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+    if (plain > i) {
+      out.append(text.substr(i, plain - i));
+      i = plain;
       continue;
     }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     const size_t n = c >= 0x80 ? utf8_length(text, i) : 0;
     if (n > 0) {
       out.append(text.substr(i, n));

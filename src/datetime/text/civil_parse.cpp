@@ -94,9 +94,9 @@ Result<Time> parse_time(std::string_view s) {
   return whole(read_time(c, "time"), c, "time", "the end of the time");
 }
 
-Result<DateTimePrefix> parse_datetime_prefix(std::string_view s) {
+Result<DateTimePrefix> parse_datetime_prefix(std::string_view s, const char* what) {
   Cursor c{s};
-  Result<DateTime> dt = read_datetime(c, "date-time");
+  Result<DateTime> dt = read_datetime(c, what);
   if (!dt) return dt.failure();
   return DateTimePrefix{*dt, c.pos};
 }

@@ -28,12 +28,13 @@ Result<DateTime> parse_datetime(std::string_view text);
 
 // A date-time at the start of `text` (date, separator, time; no offset),
 // stopping at the first byte that cannot continue it, and the number of bytes
-// it used. For readers of longer forms (zoned texts) that go on from there.
+// it used. For readers of longer forms (zoned texts) that go on from there;
+// `what` names the form in failure messages ("invalid {what} '{text}': ...").
 struct DateTimePrefix {
   DateTime value;
   size_t length = 0;
 };
-Result<DateTimePrefix> parse_datetime_prefix(std::string_view text);
+Result<DateTimePrefix> parse_datetime_prefix(std::string_view text, const char* what = "date-time");
 
 // A numeric UTC offset at the start of `text`: "+" or "-", two-digit hours
 // (at most 25), then optionally minutes and seconds (two digits each, at most

@@ -2,29 +2,9 @@
 
 #include <string>
 
+#include "datetime/text/quote.h"
+
 namespace quilm::datetime::text {
-namespace {
-
-constexpr size_t kQuoteLimit = 100;  // longer texts are shortened in messages
-
-// Cuts at a character boundary so that the message stays valid UTF-8.
-std::string_view shortened(std::string_view s, bool& cut) {
-  cut = s.size() > kQuoteLimit;
-  if (!cut) return s;
-  size_t n = kQuoteLimit;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
-}
-
-void append_quoted(std::string& out, std::string_view s) {
-  bool cut = false;
-  out += '\'';
-  out += shortened(s, cut);
-  if (cut) out += "...";
-  out += '\'';
-}
-
-}  // namespace
 
 bool Cursor::fixed_digits(int n, int64_t& out) {
   int64_t v = 0;

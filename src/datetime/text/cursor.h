@@ -46,9 +46,8 @@ struct Fraction {
 bool read_fraction(Cursor& c, char alt, Fraction& out, const char*& error);
 
 // invalid {what} '{text}': expected {expectation} at '{rest}' (or "at the end").
-// User texts are echoed in single quotes (at most 100 bytes, cut at a
-// character boundary, then "..."), as the zone readers do; literal tokens
-// inside the reasons are in double quotes.
+// User texts are echoed by append_quoted (quote.h); literal tokens inside
+// the reasons are in double quotes.
 Failure expected(const char* what, const Cursor& c, std::string_view expectation);
 // invalid {what} '{text}': {reason}
 Failure invalid(const char* what, std::string_view text, std::string_view reason);

@@ -1,7 +1,8 @@
 // Time-zone designations and the jtimezone data text (see designation.h).
 #include "datetime/zone/designation.h"
 
-#include "datetime/zone/offset_text.h"
+#include "datetime/directives/offset_text.h"
+#include "datetime/text/civil_parse.h"
 
 namespace quilm::datetime {
 namespace {
@@ -32,6 +33,15 @@ bool read_fixed_offset(std::string_view t, int32_t& seconds) {
   return true;
 }
 
+// "±HH:MM:SS" exactly, the form format_timezone writes for offsets with seconds.
+bool read_offset_with_seconds(std::string_view t, int32_t& seconds) {
+  if (t.size() != 9 || t[3] != ':' || t[6] != ':') return false;
+  Result<OffsetPrefix> o = parse_offset_prefix(t);
+  if (!o || o->length != t.size()) return false;
+  seconds = o->seconds;
+  return true;
+}
+
 }  // namespace
 
 Result<TimeZone> parse_designation(std::string_view text) {
@@ -46,7 +56,7 @@ Result<TimeZone> parse_timezone(std::string_view data) {
 }
 
 void append_timezone(std::string& out, const TimeZone& zone) {
-  if (zone.kind() == TimeZone::Kind::kFixed) append_offset(out, zone.fixed_offset());
+  if (zone.kind() == TimeZone::Kind::kFixed) append_offset(out, zone.fixed_offset(), OffsetStyle::kColonExact);
   else out.append(zone.identifier());
 }
 

@@ -3,7 +3,7 @@
 // force at an instant and for the transitions around a civil time.
 #include "datetime/zone/time_zone.h"
 
-#include "datetime/zone/echo_text.h"
+#include "datetime/text/quote.h"
 #include "datetime/zone/zone_table.h"
 
 namespace quilm::datetime {

@@ -66,6 +66,16 @@ std::optional<Disambiguation> disambiguation_from_name(std::string_view name);
 // range: " message of Zoned::at.
 Result<Zoned> resolve(const DateTime& civil, const TimeZone& zone, Disambiguation rule);
 
+// The instant at which `civil` is seen in `zone` with a written UTC offset.
+// An offset written with whole minutes (`exact` false) matches when it equals
+// the zone's offset rounded to minutes as the zoned data text rounds it; one
+// written with seconds (`exact`) must equal it. In a fold the offset picks
+// the instant; in a gap no offset matches. A mismatch fails with
+// "offset -05:00 does not match America/New_York at 2026-04-02T14:30:00,
+// whose offset is -04:00" (", whose offsets are -04:00 and -05:00" in a fold,
+// ", a time that does not exist there" in a gap).
+Result<Zoned> resolve_with_offset(const DateTime& civil, const TimeZone& zone, int32_t offset_seconds, bool exact);
+
 // Whether a failure of resolve() under kReject is the gap-or-fold refusal
 // (as opposed to a range failure): such messages never begin "out of range: ".
 bool is_ambiguity(const Failure& failure);

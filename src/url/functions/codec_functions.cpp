@@ -10,7 +10,7 @@
 namespace quilm::url {
 
 CallAnswer url_encode(ArgumentReader& args) {
-  const std::string* text = args.text(1);
+  const std::string* text = text_arg(args, 1);
   if (text == nullptr) return args.failure();
   std::string out;
   out.reserve(text->size());
@@ -24,7 +24,7 @@ CallAnswer url_encode(ArgumentReader& args) {
 }
 
 CallAnswer url_decode(ArgumentReader& args) {
-  const std::string* text = args.text(1);
+  const std::string* text = text_arg(args, 1);
   if (text == nullptr) return args.failure();
   std::string out = percent_decode(*text);
   if (!is_valid_utf8(out)) return args.fail("result is not valid UTF-8");

@@ -8,7 +8,7 @@ namespace {
 // Parses argument 1 and maps the URL to the result.
 template <class Read>
 CallAnswer with_url(ArgumentReader& args, Read read) {
-  const auto url = args.absolute_url(1);
+  const auto url = absolute_url(args, 1);
   if (!url) return args.failure();
   return read(*url);
 }
@@ -40,8 +40,8 @@ CallAnswer url_fragment(ArgumentReader& args) {
 }
 
 CallAnswer url_valid(ArgumentReader& args) {
-  if (args.text(1) == nullptr) return args.failure();
-  return Value::boolean(args.absolute_url(1).has_value());
+  if (text_arg(args, 1) == nullptr) return args.failure();
+  return Value::boolean(absolute_url(args, 1).has_value());
 }
 
 }  // namespace quilm::url

@@ -1,8 +1,9 @@
 // The bodies of the twelve URL functions, each reading its arguments through
-// the reader (which has already checked their count).
+// the native-function kit's reader (which has already checked their count).
 #pragma once
 
-#include "url/functions/url_function.h"
+#include "core/extension/argument_reader.h"
+#include "url/functions/url_arguments.h"
 
 namespace quilm::url {
 

@@ -5,9 +5,9 @@
 namespace quilm::url {
 
 CallAnswer url_join(ArgumentReader& args) {
-  const auto base = args.absolute_url(1);
+  const auto base = absolute_url(args, 1);
   if (!base) return args.failure();
-  const std::string* relative = args.text(2);
+  const std::string* relative = text_arg(args, 2);
   if (relative == nullptr) return args.failure();
   const auto joined = parse_url(*relative, &*base);
   if (!joined) return args.fail(reason_text(joined.error()));

@@ -7,9 +7,9 @@
 namespace quilm::url {
 
 CallAnswer url_param(ArgumentReader& args) {
-  const auto url = args.absolute_url(1);
+  const auto url = absolute_url(args, 1);
   if (!url) return args.failure();
-  const std::string* name = args.text(2);
+  const std::string* name = text_arg(args, 2);
   if (name == nullptr) return args.failure();
   std::string value;
   if (url->query) {

@@ -10,7 +10,7 @@
 namespace quilm::url {
 
 CallAnswer url_path_segment(ArgumentReader& args) {
-  const auto url = args.absolute_url(1);
+  const auto url = absolute_url(args, 1);
   if (!url) return args.failure();
   const auto index = args.number(2);
   if (!index) return args.failure();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/values/array_value.h"
 #include "core/values/coercions.h"
@@ -103,4 +104,36 @@ TEST(DecimalGrammar, AcceptsAndRefuses) {
   for (const char* t : {"", ".", "+", "-", " 1", "1 ", "1,000", "0x10", "1_000", "1e", "1e+", "e5", "infinit",
                         "nan(1)", "1.2.3", "--1"})
     EXPECT_FALSE(parse_decimal(t)) << t;
+}
+
+// Beyond the double range the value decides: a tiny value is zero and a huge
+// one infinite, whichever way the written exponent points.
+TEST(DecimalGrammar, RangeFollowsTheValueNotTheExponentSign) {
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"0." + zeros + "1", 0},
+      {"1" + zeros + "e-10", INFINITY},
+      {"-1" + zeros + "e-10", -INFINITY},
+      {"0." + zeros + "1e400", 0.1},
+      {"0." + zeros + "1e100000000000000000000000", INFINITY},
+      {"1" + zeros + "e-400", 1},
+      {"1" + zeros + "e-401", 0.1},
+      {"1e-99999999999999999999999999", 0},
+      {"-1e-99999999999999999999999999", -0.0},
+      {"0e99999999999999999999999999", 0},
+      {zeros + "." + zeros + "e999999", 0},
+      {"2e-324", 0},
+      {"3e-324", 5e-324},
+      {"1.7976931348623158e308", 1.7976931348623157e308},
+      {"1.8e308", INFINITY},
+  };
+  for (const auto& c : cases) {
+    auto d = parse_decimal(c.text);
+    ASSERT_TRUE(d) << c.text.substr(0, 40);
+    EXPECT_EQ(*d, c.value) << c.text.substr(0, 40);
+    EXPECT_EQ(std::signbit(*d), std::signbit(c.value)) << c.text.substr(0, 40);
+  }
 }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "datetime/zone/civil_text.h"
+#include "datetime/text/civil_write.h"
 #include "datetime/zone/designation.h"
 #include "datetime/zone/instant.h"
 #include "datetime/zone/system_zone.h"
@@ -209,7 +209,7 @@ TEST(Resolve, GapsAndFoldsAtRealTransitions) {
       {"America/New_York", civil(-9999, 1, 1), "-009999-01-01T00:00:00-04:56"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.zone) + " " + date_time_text(c.local));
+    SCOPED_TRACE(std::string(c.zone) + " " + datetime_text(c.local));
     const auto or_compatible = [&c](const char* t) { return std::string(t ? t : c.compatible); };
     const std::pair<Disambiguation, std::string> expected[] = {{Disambiguation::kCompatible, c.compatible},
                                                               {Disambiguation::kEarlier, or_compatible(c.earlier)},
@@ -306,6 +306,7 @@ TEST(ZonedText, RoundTripsAndRounding) {
       {"2026-04-02T14:30:00-04:00[america/new_york]", "2026-04-02T14:30:00-04:00[America/New_York]"},
       {"2026-04-02T18:30:00Z[America/New_York]", "2026-04-02T14:30:00-04:00[America/New_York]"},
       {"2026-04-02t18:30:00z[UTC]", "2026-04-02T18:30:00+00:00[UTC]"},
+      {"2026-04-02 18:30:00+00:00[UTC]", "2026-04-02T18:30:00+00:00[UTC]"},
       {"2026-04-02T14:30[America/New_York]", "2026-04-02T14:30:00-04:00[America/New_York]"},
       {"2026-04-02T14:30-04[America/New_York]", "2026-04-02T14:30:00-04:00[America/New_York]"},
       {"2026-04-02T14:30:00-0400[!America/New_York]", "2026-04-02T14:30:00-04:00[America/New_York]"},
@@ -378,14 +379,14 @@ TEST(ZonedText, RefusesWithMessages) {
       {"2026-04-02T14:30:00+26:00[UTC]", "...malformed offset"},
       {"2026-04-02T14:30:00-04:60[UTC]", "...malformed offset"},
       {"2026-04-02T14:30:00 [UTC]", "...expected a bracketed time-zone annotation after the time"},
-      {"2026-04-02 14:30:00[UTC]", "...expected 'T' after the date"},
-      {"2026-04-02T14[UTC]", "...expected ':' and a two-digit minute"},
-      {"2026-04-02T14:30:00.[UTC]", "...expected fraction digits after '.'"},
-      {"2026-04-02T14:30:00.1234567890[UTC]", "...more than 9 fraction digits"},
+      {"2026-04-02_14:30:00[UTC]", "...expected \"T\" between the date and the time"},
+      {"2026-04-02T14[UTC]", "...expected \":\" after the hour at '[UTC]'"},
+      {"2026-04-02T14:30:00.[UTC]", "...expected fraction digits at '[UTC]'"},
+      {"2026-04-02T14:30:00.1234567890[UTC]", "...expected at most 9 fraction digits"},
       {"26-04-02T14:30:00[UTC]", "...expected a four-digit year"},
       {"-000000-04-02T14:30:00[UTC]", "...year -000000 is not allowed"},
-      {"+02026-04-02T14:30:00[UTC]", "...expected six year digits after the sign"},
-      {"", "invalid zoned date-time '': expected a four-digit year"},
+      {"+02026-04-02T14:30:00[UTC]", "...expected six digits for the year after the sign"},
+      {"", "invalid zoned date-time '': expected a four-digit year at the end"},
       {"2026-04-02T14:30:00[UTC" + std::string(1 << 20, 'x') + "]",
        "invalid zoned date-time '2026-04-02T14:30:00[UTC" + std::string(77, 'x') +
            "...': unknown time zone identifier 'UTC" + std::string(97, 'x') + "...'"},

@@ -66,6 +66,17 @@ TEST(RowBlockMove, TowardLowerIndices) {
   EXPECT_EQ(adjust_refs_for_row_block_move_data_following("=A1:A2", 5, 6, 1), "=A1:A4");
 }
 
+// The last column with A1 letters (MWLQKWU) and the last row take part in
+// moves; an index past them has no A1 form, so such a move changes nothing.
+TEST(BlockMove, UpperBounds) {
+  EXPECT_EQ(adjust_refs_for_column_block_move("=MWLQKWT1+A1", 4294967294u, 4294967294u, 0), "=MWLQKWU1+B1");
+  EXPECT_EQ(adjust_refs_for_column_block_move("=MWLQKWT1+A1", 0, 0, 4294967294u), "=MWLQKWS1+MWLQKWU1");
+  EXPECT_EQ(adjust_refs_for_row_block_move("=A4294967294+A1", 4294967294u, 4294967294u, 0),
+            "=A4294967295+A2");
+  EXPECT_EQ(adjust_refs_for_column_block_move("=MWLQKWT1+A1", 4294967295u, 4294967295u, 0), "=MWLQKWT1+A1");
+  EXPECT_EQ(adjust_refs_for_row_block_move("=A1", 0, 0, 4294967295u), "=A1");
+}
+
 TEST(BlockMove, NoMoveReturnsTheText) {
   for (auto [s, e, f] : {std::tuple{1u, 1u, 1u}, {3u, 2u, 0u}, {0u, 1u, 4294967294u}}) {
     EXPECT_EQ(adjust_refs_for_row_block_move("=A1:A3+B2+1:2", s, e, f), "=A1:A3+B2+1:2");

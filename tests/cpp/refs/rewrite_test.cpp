@@ -43,7 +43,16 @@ TEST(AdjustRefsForInsertion, Table) {
       {"=1.5:3", {}, {0}, "=1.5:3"},
       {"=1.0:3", {}, {0}, "=2:4"},
       {"=A4294967295", {}, {0}, "=#REF!"},     // pushed past the last row
-      {"=MWLQKWT1:A1", {0}, {}, "=#REF!"},
+      // The upper bounds: MWLQKWU (2^32 - 1) and row 4294967295 are still
+      // written; only a value beyond 32 bits is lost.
+      {"=MWLQKWT1", {0}, {}, "=MWLQKWU1"},
+      {"=MWLQKWT1:A1", {0}, {}, "=MWLQKWU1:B1"},
+      {"=MWLQKWT1", {0, 0}, {}, "=#REF!"},
+      {"=MWLQKWS:MWLQKWT", {0}, {}, "=MWLQKWT:MWLQKWU"},
+      {"=A:MWLQKWT", {0, 0}, {}, "=#REF!"},
+      {"=A4294967294", {}, {0}, "=A4294967295"},
+      {"=4294967294:1", {}, {0}, "=4294967295:2"},
+      {"=4294967295:1", {}, {0}, "=#REF!"},
       {"=LOG10", {}, {0}, "=LOG11"},          // letters and digits are a cell, as the lexer says
   };
   for (const auto& c : cases)

@@ -1,0 +1,22 @@
+// NOW, TODAY and UTCNOW. The clock and, for NOW and TODAY, the system zone
+// are read at every call, never cached: a host that changes TZ between
+// recalculations sees the new zone. When the system zone cannot be
+// determined NOW is in the undetermined zone (Z[Etc/Unknown]), which
+// behaves as UTC.
+#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/temporal_args.h"
+#include "datetime/zone/system_zone.h"
+
+namespace quilm::datetime {
+
+CallAnswer now_fn(ArgumentReader& args) { return answer(args, Zoned::at(now_instant(), system_zone())); }
+
+CallAnswer today_fn(ArgumentReader& args) {
+  const Result<Zoned> now = Zoned::at(now_instant(), system_zone());
+  if (!now) return args.fail_unlabelled(now.message());
+  return temporal_value(now->civil().date);
+}
+
+CallAnswer utcnow_fn(ArgumentReader& args) { return answer(args, Zoned::at(now_instant(), TimeZone::utc())); }
+
+}  // namespace quilm::datetime

@@ -1,0 +1,50 @@
+// The per-call scopes that keep interrupts; see interrupt.h.
+#include "python/interrupt.h"
+
+#include "python/failure_text.h"
+
+namespace quilm::py {
+namespace {
+
+thread_local InterruptScope* innermost = nullptr;
+
+}  // namespace
+
+InterruptScope::InterruptScope() noexcept : outer_(innermost) { innermost = this; }
+
+InterruptScope::~InterruptScope() {
+  innermost = outer_;
+  Py_XDECREF(kept_);
+}
+
+bool InterruptScope::raise_kept() noexcept {
+  if (!kept_) return false;
+  PyErr_SetRaisedException(kept_);  // steals the reference, replacing what was pending
+  kept_ = nullptr;
+  return true;
+}
+
+bool is_interrupt(PyObject* exception) {
+  return exception && PyExceptionInstance_Check(exception) &&
+         !PyErr_GivenExceptionMatches(exception, PyExc_Exception);
+}
+
+bool keep_if_interrupt(PyObject* exception, const std::string& text) {
+  if (!innermost || !is_interrupt(exception)) return false;
+  if (!innermost->kept_) {
+    innermost->kept_ = Py_NewRef(exception);
+    innermost->text_ = text;
+  }
+  return true;
+}
+
+bool interrupted() { return innermost && innermost->kept_; }
+
+std::string interrupt_text() { return interrupted() ? innermost->text_ : std::string(); }
+
+void drop_pending_error() {
+  Ref exception = Ref::steal(PyErr_GetRaisedException());
+  if (is_interrupt(exception.get())) keep_if_interrupt(exception.get(), failure_text_of(exception.get()));
+}
+
+}  // namespace quilm::py
