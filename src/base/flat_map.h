@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -23,16 +24,40 @@
 
 namespace quilm {
 
-// The default hasher: integers as they are (the map mixes every hash), texts
-// by the standard library's byte hash, for std::string and std::string_view alike.
+// The default hasher: integers as they are (the map mixes every hash with a
+// seed), texts eight bytes at a time, for std::string and std::string_view
+// alike. Ids and names are short, so a plain fold beats a general byte hash.
 template <class K>
 struct FlatHash {
   size_t operator()(const K& k) const { return std::hash<K>{}(k); }
 };
 template <>
 struct FlatHash<std::string> {
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const {
+    uint64_t h = s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+      h ^= h >> 31;
+    }
+    if (i < s.size()) {
+      uint64_t w = 0;
+      std::memcpy(&w, s.data() + i, s.size() - i);
+      h = (h ^ w) * 0x94d049bb133111ebull;
+      h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+  }
 };
+
+// Differs from run to run (the address moves with the program's load
+// address), so that keys chosen to collide in one run do not in the next.
+inline uint64_t flat_map_seed() {
+  static const char anchor = 0;
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&anchor));
+}
 
 template <class K, class V, class Hash = FlatHash<K>, class Eq = std::equal_to<>>
 class FlatMap {
@@ -137,14 +162,22 @@ class FlatMap {
     return contains(key) ? 1 : 0;
   }
 
-  // Inserts key -> V(args...) unless the key is present; strong guarantee.
+  // Inserts key -> V(args...) unless the key is present; strong guarantee
+  // (the table may have grown, with the same elements).
   template <class KK, class... Args>
   std::pair<iterator, bool> try_emplace(KK&& key, Args&&... args) {
-    if (size_t at = locate(key); at != capacity_) return {iterator(this, at), false};
-    Element e(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
-              std::forward_as_tuple(std::forward<Args>(args)...));
-    if ((size_ + 1) * 8 > capacity_ * 7) grow(capacity_ == 0 ? 8 : capacity_ * 2);
-    return {iterator(this, place(std::move(e))), true};
+    Probe p = probe(key);
+    if (p.found != capacity_) return {iterator(this, p.found), false};
+    if ((size_ + 1) * 8 > capacity_ * 7) {
+      grow(capacity_ == 0 ? 8 : capacity_ * 2);
+      p = probe(key);
+    }
+    // Built in its slot; the slot counts only once the element exists.
+    new (&slots_[p.free]) Element(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                                  std::forward_as_tuple(std::forward<Args>(args)...));
+    ctrl_[p.free] = p.tag;
+    ++size_;
+    return {iterator(this, p.free), true};
   }
   template <class KK, class VV>
   std::pair<iterator, bool> emplace(KK&& key, VV&& value) {
@@ -223,9 +256,11 @@ class FlatMap {
     static void free(Block b) noexcept { ::operator delete(b.ctrl); }
   };
 
-  uint64_t mixed(size_t h) const { return static_cast<uint64_t>(h) * 0x9E3779B97F4A7C15ull; }
+  // The slot comes from the top bits of the product, the tag from the
+  // middle ones.
+  static uint64_t mixed(size_t h) { return (static_cast<uint64_t>(h) ^ flat_map_seed()) * 0x9E3779B97F4A7C15ull; }
   size_t home(uint64_t m) const { return static_cast<size_t>(m >> shift_); }
-  static uint8_t tag(uint64_t m) { return static_cast<uint8_t>(0x80 | ((m >> 24) & 0x7f)); }
+  static uint8_t tag(uint64_t m) { return static_cast<uint8_t>(0x80 | ((m >> 28) & 0x7f)); }
 
   template <class Q>
   size_t locate(const Q& key) const {
@@ -235,6 +270,23 @@ class FlatMap {
     for (size_t i = home(m);; i = (i + 1) & (capacity_ - 1)) {
       if (ctrl_[i] == 0) return capacity_;
       if (ctrl_[i] == t && eq_(slots_[i].first, key)) return i;
+    }
+  }
+
+  // Where `key` is (found, else capacity_), and otherwise the free slot that
+  // ends its run (free, when the map has slots) and its tag.
+  struct Probe {
+    size_t found, free;
+    uint8_t tag;
+  };
+  template <class Q>
+  Probe probe(const Q& key) const {
+    if (capacity_ == 0) return {0, 0, 0};
+    uint64_t m = mixed(hash_(key));
+    uint8_t t = tag(m);
+    for (size_t i = home(m);; i = (i + 1) & (capacity_ - 1)) {
+      if (ctrl_[i] == 0) return {capacity_, i, t};
+      if (ctrl_[i] == t && eq_(slots_[i].first, key)) return {i, 0, t};
     }
   }
 

@@ -16,17 +16,17 @@ class CellSource {
   virtual ~CellSource() = default;
   // Value of the cell at 1-based (row, column number); Empty when absent.
   virtual Value cell(uint32_t row, uint32_t col) const = 0;
+  // Values of the cells inside `r`, row-major into `out`, whose r.rows() x
+  // r.cols() slots hold Empty on entry; row and column 0 stay Empty. A
+  // source that knows which cells it has writes only those.
+  virtual void read_rect(const CellRect& r, Value* out) const {
+    for (uint64_t row = r.top; row <= r.bottom; ++row)
+      for (uint64_t col = r.left; col <= r.right; ++col, ++out)
+        if (row > 0 && col > 0) *out = cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+  }
   // Array spilled from the anchor at (row, column number) in the current pass,
   // or nullptr.
   virtual const ArrayValue* spill(uint32_t row, uint32_t col) const { return nullptr; }
-  // Values of the cells of `r` into `out`, row-major, which the caller has
-  // filled with Empty: a source that can visit only the cells it holds
-  // overrides this, so that reading a large range costs what it contains.
-  virtual void cells_in(const CellRect& r, Value* out) const {
-    for (uint64_t row = r.top; row <= r.bottom; ++row)
-      for (uint64_t col = r.left; col <= r.right; ++col)
-        *out++ = cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
-  }
 };
 
 struct EvalContext {

@@ -32,7 +32,7 @@ Value read_cell(const EvalContext& ctx, uint32_t row, uint32_t col) {
   uint64_t rows = rect->rows(), cols = rect->cols();
   if (rows * cols == 1) return ArrayValue(read_cell(ctx, rect->top, rect->left));
   std::vector<Value> cells(rows * cols);
-  if (ctx.cells) ctx.cells->cells_in(*rect, cells.data());
+  if (ctx.cells) ctx.cells->read_rect(*rect, cells.data());
   return ArrayValue(static_cast<uint32_t>(rows), static_cast<uint32_t>(cols), std::move(cells));
 }
 

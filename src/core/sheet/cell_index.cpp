@@ -3,18 +3,8 @@
 
 namespace quilm {
 
-void CellIndex::insert(OneBasedCoord c, uint32_t idx) {
-  auto [it, fresh] = tiles_.try_emplace(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
-  try {
-    it->second.insert(offset(c), idx);
-  } catch (...) {
-    if (fresh) tiles_.erase(it);
-    throw;
-  }
-}
-
 void CellIndex::erase(OneBasedCoord c, uint32_t idx) noexcept {
-  auto it = tiles_.find(tile_key(c.row >> IndexTile::kRowBits, c.col >> IndexTile::kColBits));
+  auto it = tiles_.find(tile_of(c));
   if (it == tiles_.end()) return;
   it->second.erase(offset(c), idx);
   if (it->second.count() == 0) tiles_.erase(it);

@@ -14,7 +14,7 @@ class EngineCells : public CellSource {
     auto idx = e_.ids_.find(OneBasedCoord{row, col});
     return idx ? e_.computed_[*idx] : Value();
   }
-  void cells_in(const CellRect& r, Value* out) const override {
+  void read_rect(const CellRect& r, Value* out) const override {
     const uint64_t width = r.cols();
     e_.ids_.index().for_each_in(r, [&](OneBasedCoord c, uint32_t idx) {
       out[(static_cast<uint64_t>(c.row) - r.top) * width + (c.col - r.left)] = e_.computed_[idx];

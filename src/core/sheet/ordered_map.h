@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,10 +105,16 @@ class InsertionOrderedMap {
       if (recording(p)) record(p, false);
       return entries_[p].value = std::move(value);
     }
-    Entry e{key, std::move(value), true};
-    room_for_one(entries_);
-    positions_.set(key, static_cast<uint32_t>(entries_.size()));
-    entries_.push_back(std::move(e));
+    if constexpr (std::is_nothrow_copy_constructible_v<K>) {
+      room_for_one(entries_);
+      positions_.set(key, static_cast<uint32_t>(entries_.size()));
+      entries_.emplace_back(key, std::move(value), true);
+    } else {
+      Entry e{key, std::move(value), true};  // copying the key may throw
+      room_for_one(entries_);
+      positions_.set(key, static_cast<uint32_t>(entries_.size()));
+      entries_.push_back(std::move(e));
+    }
     ++live_;
     return entries_.back().value;
   }

@@ -12,13 +12,29 @@
 //     recalculation replaces;
 //   - the first full pass keeps the spill records it retires.
 // So a change costs records only for what it touches, and rollback only
-// moves values back, which cannot fail. Caches are not restored: the graph
+// moves values back, which cannot fail. A recalculation rewrites many values
+// unchanged, so a write of the very value a cell holds is skipped, and costs
+// neither a record nor a store write. Caches are not restored: the graph
 // is rebuilt, classifications are made again and the version counters move
 // on, so nothing worked out for the failed change is taken for a current one.
+#include <cstring>
+
 #include "base/room_for_one.h"
 #include "core/sheet/engine.h"
 
 namespace quilm {
+
+namespace {
+
+// The same value down to the bit: -0 is not 0, and NaN is itself.
+bool identical(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  if (!a.is_number()) return a == b;
+  double x = a.as_number(), y = b.as_number();
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+}  // namespace
 
 void Engine::begin() {
   in_transaction_ = true;
@@ -91,6 +107,7 @@ void Engine::tidy() noexcept {
 }
 
 void Engine::set_computed(uint32_t idx, Value v) {
+  if (identical(computed_[idx], v)) return;
   if (in_transaction_ && idx < id_mark_) {
     room_for_one(computed_undo_);
     computed_undo_.emplace_back(idx, std::move(computed_[idx]));

@@ -1,6 +1,6 @@
 // Coordinate index: cells at random far coordinates cost bounded bytes each,
-// lookups and rectangle walks agree with a plain map of the same cells, and
-// erasing undoes inserting.
+// lookups and rectangle walks agree with a plain map of the same cells (also
+// under overwrites around tile edges), and erasing undoes inserting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,4 +129,33 @@ TEST(CellIndex, EraseUndoesInsertThroughEveryTileShape) {
     if (i > 0) ASSERT_EQ(index.find(coords[i - 1]), held(i - 1));
   }
   EXPECT_TRUE(walked(index, CellRect{1, 1, UINT32_MAX, UINT32_MAX}).empty());
+}
+
+TEST(CellIndex, AgreesWithAMapUnderRandomInsertsAndOverwrites) {
+  std::mt19937 rng(7);
+  CellIndex index;
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> reference;
+  // Mostly a small block; sometimes coordinates on either side of a tile's
+  // edge, or at the ends of the 32-bit range (row and column 0 included).
+  auto edge = [&](uint32_t size) { return size * static_cast<uint32_t>(1 + rng() % 8) - 1 + rng() % 2; };
+  auto coordinate = [&]() -> OneBasedCoord {
+    uint32_t small_row = static_cast<uint32_t>(rng() % 64), small_col = static_cast<uint32_t>(rng() % 64);
+    switch (rng() % 8) {
+      case 0: return {static_cast<uint32_t>(edge(IndexTile::kRows)), static_cast<uint32_t>(edge(IndexTile::kCols))};
+      case 1: return {rng() % 2 ? UINT32_MAX - small_row : small_row, rng() % 2 ? UINT32_MAX - small_col : small_col};
+      default: return {small_row, small_col};
+    }
+  };
+  for (uint32_t i = 0; i < 4000; ++i) {
+    OneBasedCoord c = coordinate();
+    if (rng() % 3) {
+      index.insert(c, i);  // a second insert for the same cell overwrites
+      reference[{c.row, c.col}] = i;
+    }
+    OneBasedCoord probe = coordinate();
+    auto it = reference.find({probe.row, probe.col});
+    std::optional<uint32_t> expected;
+    if (it != reference.end()) expected = it->second;
+    ASSERT_EQ(index.find(probe), expected) << probe.row << "," << probe.col;
+  }
 }

@@ -115,3 +115,59 @@ TEST(DenseOrderedMap, KeysFarBeyondTheIndexAreAbsentUntilPut) {
   using Entries = std::vector<std::pair<uint32_t, int>>;
   EXPECT_EQ((contents<DenseOrderedMap<int>, uint32_t>(map)), (Entries{{1000000u, 5}, {3u, 6}}));
 }
+
+namespace {
+
+// Random puts and erases between begin() and rollback() or commit(): a
+// rollback gives back exactly the entries and order from before begin(),
+// every key answering as before; a commit keeps what the reference did.
+template <class Map, class K, class KeyOf>
+void transactions_against_reference(unsigned seed, KeyOf key_of) {
+  std::mt19937 rng(seed);
+  Map map;
+  Reference<K> ref;
+  auto step = [&] {
+    K key = key_of(static_cast<int>(rng() % 60));
+    int value = static_cast<int>(rng() % 1000);
+    if (rng() % 5 < 2) {
+      ASSERT_EQ(map.erase(key), ref.erase(key));
+    } else {
+      map.put(key, value);
+      ref.put(key, value);
+    }
+  };
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 20; ++i) step();
+    const Reference<K> before = ref;
+    map.begin();
+    for (int i = 0, n = static_cast<int>(rng() % 80); i < n; ++i) step();
+    if (rng() % 2) {
+      map.rollback();
+      ref = before;
+    } else {
+      map.commit();
+    }
+    ASSERT_EQ((contents<Map, K>(map)), ref.entries) << "round " << round;
+    ASSERT_EQ(map.size(), ref.entries.size());
+    for (int k = 0; k < 60; ++k) {
+      const int* expected = ref.find(key_of(k));
+      const int* found = map.find(key_of(k));
+      ASSERT_EQ(found != nullptr, expected != nullptr) << "round " << round << " key " << k;
+      if (found) ASSERT_EQ(*found, *expected);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(OrderedMap, RollbackGivesBackEntriesAndOrder) {
+  for (unsigned seed : {1u, 2u, 3u})
+    transactions_against_reference<OrderedMap<std::string, int>, std::string>(
+        seed, [](int k) { return "k" + std::to_string(k); });
+}
+
+TEST(DenseOrderedMap, RollbackGivesBackEntriesAndOrder) {
+  for (unsigned seed : {1u, 2u, 3u})
+    transactions_against_reference<DenseOrderedMap<int>, uint32_t>(
+        seed, [](int k) { return static_cast<uint32_t>(k) * 7; });
+}

@@ -1,6 +1,7 @@
 // Every content change either completes or leaves the sheet exactly as it
 // was. On a sheet with formulas, spills, a spill reference, a blocked spill,
-// pins, names, typed values and (in one fixture) a custom type and function,
+// pins, names, typed values and (in one fixture) a custom type and function
+// and the URL extension,
 // each operation is run with the N-th allocation failing, for N = 1, 2, ...
 // until it succeeds. After each failure every reader must give the state
 // from before the call, and the same operation run again must give what it
@@ -16,6 +17,9 @@
 
 #include "core/sheet/engine.h"
 #include "failing_new.h"
+#if QUILM_TEST_WITH_URL
+#include "url/functions/register_url.h"
+#endif
 
 using namespace quilm;
 
@@ -46,13 +50,19 @@ void build(Engine& e, bool extensions) {
   if (extensions) {
     e.registry().register_type(std::make_shared<Money>());
     e.registry().register_function(std::make_shared<Twice>());
+#if QUILM_TEST_WITH_URL
+    register_url_functions(e.registry());
+#endif
   }
   e.set_name("RATE", "0.5");
   e.set_name("SPAN", "=A1:A3");
   e.set_cells({{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "=SUM(SPAN)*RATE"}, {"B2", "=NEWN"},
                {"C1", "=SEQUENCE(3,2)"}, {"E1", "=C1#"}, {"G1", "=SEQUENCE(2)"}, {"G2", "x"}, {"H1", "=C2+D3"},
                {"A5", "hello"}, {"A6", "TRUE"}, {"A7", "=A5&\"!\""}, {"notes", "free text"}, {"B5", "=1/0"},
-               {"A10", "=A1:A3+10"}, {"L1", "$5"}, {"L2", "=TWICE(A1)"}, {"M3", "=UNIQUE(A1:A3)"}});
+               // texts too long for the small-string buffer: copying them allocates
+               {"A8", "=A5&\", a text longer than fifteen bytes\""}, {"C8", "=A8&{\"!\",\"?\"}"},
+               {"A10", "=A1:A3+10"}, {"L1", "$5"}, {"L2", "=TWICE(A1)"}, {"M3", "=UNIQUE(A1:A3)"},
+               {"N1", "=URL_JOIN(\"https://a.example/x/y\", \"../z?q=%41\")"}, {"N2", "=URL_HOST(N1)"}});
   Changes column;  // enough cells that deleting most of them compacts the store
   for (int row = 1; row <= 50; ++row) column.emplace_back("P" + std::to_string(row), std::to_string(row));
   e.set_cells(std::move(column));
@@ -133,7 +143,8 @@ const std::vector<Operation>& operations() {
       {"set_cells: formulas, new spills, blockers, deletions",
        [](Engine& e) {
          return e.set_cells(Changes{{"A2", "=A1*3"}, {"G2", ""}, {"Z100", "=SEQUENCE(2,2)"}, {"C2", "block"},
-                                    {"other", "t"}, {"B5", ""}, {"A3", ""}, {"L1", "$7"}, {"M1", "=TWICE(B1)"}});
+                                    {"other", "t"}, {"B5", ""}, {"A3", ""}, {"L1", "$7"}, {"M1", "=TWICE(B1)"},
+                                    {"N3", "=URL_PARAM(\"https://a.b/?x=1&y=\"&A1, \"y\")"}});
        }},
       {"set_cells: a cycle", [](Engine& e) { return e.set_cells(Changes{{"A1", "=B1"}}); }},
       {"set_cells: delete most cells",
