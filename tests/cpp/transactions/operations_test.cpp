@@ -1,7 +1,7 @@
 // Every content change either completes or leaves the sheet exactly as it
 // was. On a sheet with formulas, spills, a spill reference, a blocked spill,
 // pins, names, typed values and (in one fixture) a custom type and function
-// and the URL extension,
+// and the URL and date-time extensions,
 // each operation is run with the N-th allocation failing, for N = 1, 2, ...
 // until it succeeds. After each failure every reader must give the state
 // from before the call, and the same operation run again must give what it
@@ -19,6 +19,9 @@
 #include "failing_new.h"
 #if QUILM_TEST_WITH_URL
 #include "url/functions/register_url.h"
+#endif
+#if QUILM_TEST_WITH_DATETIME
+#include "datetime/register_datetime.h"
 #endif
 
 using namespace quilm;
@@ -53,6 +56,9 @@ void build(Engine& e, bool extensions) {
 #if QUILM_TEST_WITH_URL
     register_url_functions(e.registry());
 #endif
+#if QUILM_TEST_WITH_DATETIME
+    datetime::register_datetime(e.registry());
+#endif
   }
   e.set_name("RATE", "0.5");
   e.set_name("SPAN", "=A1:A3");
@@ -62,7 +68,9 @@ void build(Engine& e, bool extensions) {
                // texts too long for the small-string buffer: copying them allocates
                {"A8", "=A5&\", a text longer than fifteen bytes\""}, {"C8", "=A8&{\"!\",\"?\"}"},
                {"A10", "=A1:A3+10"}, {"L1", "$5"}, {"L2", "=TWICE(A1)"}, {"M3", "=UNIQUE(A1:A3)"},
-               {"N1", "=URL_JOIN(\"https://a.example/x/y\", \"../z?q=%41\")"}, {"N2", "=URL_HOST(N1)"}});
+               {"N1", "=URL_JOIN(\"https://a.example/x/y\", \"../z?q=%41\")"}, {"N2", "=URL_HOST(N1)"},
+               {"O1", "2026-04-02"}, {"O2", "=FORMAT(O1, \"%A %d %B %Y\")"},
+               {"O3", "=ZONED(DATETIME(2026,3,8,2,30,0),\"America/New_York\")"}, {"O4", "=YEAR(O1)"}});
   Changes column;  // enough cells that deleting most of them compacts the store
   for (int row = 1; row <= 50; ++row) column.emplace_back("P" + std::to_string(row), std::to_string(row));
   e.set_cells(std::move(column));
@@ -82,7 +90,7 @@ std::string describe(const Value& v) { return std::to_string(static_cast<int>(v.
 const std::vector<std::string>& probe_ids() {
   static const std::vector<std::string> ids = [] {
     std::vector<std::string> out;
-    for (char col = 'A'; col <= 'N'; ++col)
+    for (char col = 'A'; col <= 'P'; ++col)
       for (int row = 1; row <= 13; ++row) out.push_back(std::string(1, col) + std::to_string(row));
     for (const char* id : {"Z100", "AA100", "Z101", "AA101", "notes", "other"}) out.push_back(id);
     return out;
@@ -144,7 +152,8 @@ const std::vector<Operation>& operations() {
        [](Engine& e) {
          return e.set_cells(Changes{{"A2", "=A1*3"}, {"G2", ""}, {"Z100", "=SEQUENCE(2,2)"}, {"C2", "block"},
                                     {"other", "t"}, {"B5", ""}, {"A3", ""}, {"L1", "$7"}, {"M1", "=TWICE(B1)"},
-                                    {"N3", "=URL_PARAM(\"https://a.b/?x=1&y=\"&A1, \"y\")"}});
+                                    {"N3", "=URL_PARAM(\"https://a.b/?x=1&y=\"&A1, \"y\")"},
+                                    {"O5", "=FORMAT(O3, \"%Y-%m-%d %H:%M:%S %Z\")"}, {"O1", "2027-01-31"}});
        }},
       {"set_cells: a cycle", [](Engine& e) { return e.set_cells(Changes{{"A1", "=B1"}}); }},
       {"set_cells: delete most cells",
