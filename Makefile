@@ -56,6 +56,7 @@ bench: install
 	$(PY) -m pip install -q -r bench/peers/requirements.txt
 	$(PY) bench/peers/run.py
 	$(PY) bench/datetime_sheet.py
+	$(PY) bench/datetime_format.py
 
 bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF

@@ -9,12 +9,7 @@
 // - a zoned value renders its display; a span's friendly display reads back
 //   to the same span.
 //
-// Build by hand from the project root (links the date-time core and
-// abseil's time zones; needs clang and libclang-rt-14-dev on Debian 12):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -Ifuzz \
-//     fuzz/datetime_literals_fuzz.cpp src/datetime/{calendar,span,text,zone,directives,ops}/*.cpp \
-//     $(pkg-config --libs absl_time absl_time_zone absl_civil_time) -o build/datetime_literals_fuzz
-//   build/datetime_literals_fuzz -max_len=128 -runs=10000000 fuzz/corpus/datetime_literals
+// `make fuzz` builds and runs it with the seeds in fuzz/corpus/datetime_literals.
 #include <cstddef>
 #include <cstdint>
 #include <string>
