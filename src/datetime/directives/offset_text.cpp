@@ -60,18 +60,14 @@ void append_offset(std::string& out, int32_t seconds, OffsetStyle style) {
       out.push_back(':');
       append_two(out, secs);
       return;
-    case OffsetStyle::kShortest:
-      if (minutes == 0 && secs == 0) return;
-      out.push_back(':');
-      append_two(out, minutes);
-      if (secs == 0) return;
-      out.push_back(':');
-      append_two(out, secs);
-      return;
     case OffsetStyle::kCompactExact:
       append_two(out, minutes);
       if (secs != 0) append_two(out, secs);
       return;
+    case OffsetStyle::kShortest:
+      // The colon form without its zero tail: "+05", "+05:30", "+05:30:15".
+      if (minutes == 0 && secs == 0) return;
+      [[fallthrough]];
     case OffsetStyle::kColonExact:
       out.push_back(':');
       append_two(out, minutes);
