@@ -32,6 +32,7 @@
 #include "python/ref.h"
 #include "python/sheet_object.h"
 #include "python/signature.h"
+#include "python/thread_readiness.h"
 
 namespace quilm::py {
 
@@ -51,9 +52,12 @@ struct FunctionDef {
 // Runs an entry point body, returning its result or NULL with a Python
 // exception set; no C++ exception escapes. An interrupt that Python code
 // raised during the call (interrupt.h) is raised once the body has finished,
-// in place of its result or error.
+// in place of its result or error. A thread whose per-thread library data
+// cannot be allocated raises MemoryError before anything runs
+// (thread_readiness.h).
 template <class Body>
 PyObject* guarded(Body&& body) noexcept {
+  if (!thread_ready()) return PyErr_NoMemory();
   InterruptScope interrupts;
   try {
     Ref result = body();

@@ -6,14 +6,28 @@
 namespace quilm::py {
 namespace {
 
-thread_local InterruptScope* innermost = nullptr;
+// The most recently opened scope still open, of any thread.
+InterruptScope* newest = nullptr;
 
 }  // namespace
 
-InterruptScope::InterruptScope() noexcept : outer_(innermost) { innermost = this; }
+// A thread's scopes nest, so its innermost one is the newest of its own.
+InterruptScope* innermost_scope() {
+  PyThreadState* thread = PyThreadState_Get();
+  for (InterruptScope* s = newest; s; s = s->older_)
+    if (s->thread_ == thread) return s;
+  return nullptr;
+}
+
+InterruptScope::InterruptScope() noexcept : thread_(PyThreadState_Get()), older_(newest) {
+  if (older_) older_->newer_ = this;
+  newest = this;
+}
 
 InterruptScope::~InterruptScope() {
-  innermost = outer_;
+  if (newer_) newer_->older_ = older_;
+  else newest = older_;
+  if (older_) older_->newer_ = newer_;
   Py_XDECREF(kept_);
 }
 
@@ -30,7 +44,9 @@ bool is_interrupt(PyObject* exception) {
 }
 
 bool keep_if_interrupt(PyObject* exception, const std::string& text) {
-  if (!innermost || !is_interrupt(exception)) return false;
+  if (!is_interrupt(exception)) return false;
+  InterruptScope* innermost = innermost_scope();
+  if (!innermost) return false;
   if (!innermost->kept_) {
     innermost->kept_ = Py_NewRef(exception);
     innermost->text_ = text;
@@ -38,9 +54,15 @@ bool keep_if_interrupt(PyObject* exception, const std::string& text) {
   return true;
 }
 
-bool interrupted() { return innermost && innermost->kept_; }
+bool interrupted() {
+  InterruptScope* innermost = innermost_scope();
+  return innermost && innermost->kept_;
+}
 
-std::string interrupt_text() { return interrupted() ? innermost->text_ : std::string(); }
+std::string interrupt_text() {
+  InterruptScope* innermost = innermost_scope();
+  return innermost && innermost->kept_ ? innermost->text_ : std::string();
+}
 
 void drop_pending_error() {
   Ref exception = Ref::steal(PyErr_GetRaisedException());

@@ -9,8 +9,11 @@
 // raises the kept exception instead of returning.
 //
 // Entry points nest (a hook may use another sheet), so each call opens its
-// own scope and the innermost one keeps what is raised inside it; calls are
-// per thread, and so are the scopes.
+// own scope and the innermost one of the calling thread keeps what is raised
+// inside it. The open scopes form one list for the process, guarded by the
+// interpreter lock, each marked with its thread's state: no thread-local
+// variable, whose lazy allocation by the loader could abort the process when
+// memory runs out.
 #pragma once
 
 #include <string>
@@ -34,7 +37,10 @@ class InterruptScope {
   friend bool keep_if_interrupt(PyObject*, const std::string&);
   friend bool interrupted();
   friend std::string interrupt_text();
-  InterruptScope* outer_;
+  friend InterruptScope* innermost_scope();
+  PyThreadState* thread_;
+  InterruptScope* older_;  // the scope opened before this one, on any thread
+  InterruptScope* newer_ = nullptr;
   PyObject* kept_ = nullptr;
   std::string text_;
 };

@@ -85,6 +85,7 @@ Ref create_module() {
 
 PyMODINIT_FUNC PyInit_quilm() {
   using namespace quilm::py;
+  if (!prepare_thread_readiness()) return nullptr;
   return guarded([] {
     int64_t interpreter = PyInterpreterState_GetID(PyInterpreterState_Get());
     int64_t owner = -1;

@@ -1,10 +1,13 @@
-"""Memory: a sheet's memory follows its cells wherever they are placed, and an
+"""Memory: a sheet's memory follows its cells wherever they are placed, an
 operation that runs out of memory raises MemoryError and leaves the sheet as
-it was, still working.
+it was, still working, and a thread whose first call meets exhausted memory
+gets MemoryError too, never an abort.
 
-Both are measured in a child interpreter: peak resident memory belongs to one
+All are measured in a child interpreter: peak resident memory belongs to one
 sheet there, and the address-space limit that makes allocations fail cannot
-disturb this process.
+disturb this process. The child sees only the directory quilm is installed
+in and no variable of this process's environment, so what it measures does
+not depend on how the suite was started.
 """
 
 import json
@@ -14,9 +17,11 @@ import sys
 
 from hypothesis import given, settings, strategies as st
 
+import quilm
 
-# The child imports the same quilm as this process.
-CHILD_ENV = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
+
+# The child imports the same quilm as this process, from where it is installed.
+CHILD_ENV = {"PYTHONPATH": os.path.dirname(os.path.abspath(quilm.__file__)), "PATH": os.defpath, "LC_ALL": "C.UTF-8"}
 
 LAST = 2**32 - 1  # the largest row and column number
 
@@ -194,3 +199,135 @@ def test_an_operation_out_of_memory_changes_nothing():
         got = child(OUT_OF_MEMORY, name)
         assert got == {"outcome": "MemoryError", "unchanged": True, "works": True}, name
 
+
+
+FRESH_THREAD = r"""
+import json, resource, sys, threading
+import quilm
+
+# Every operation needs hundreds of MB: spilled elements are long texts.
+PAD = "x" * 1000
+BIG = '=SEQUENCE(100000)&"' + PAD + '"'
+s = quilm.Sheet()
+s.set_name("PAD", PAD)
+s.set_cells([("A1", "1"), ("G1", "=1"), ("H1", "=SEQUENCE(IF(COUNT(G1),1,100000))&PAD")])
+operations = {
+    "pin_value": lambda: s.pin_value("G1", [["not a number"]]),
+    "set_cells": lambda: s.set_cells([("D1", BIG)]),
+    "Sheet": lambda: quilm.Sheet().set_cells([("A1", BIG)]),
+    "evaluate": lambda: quilm.evaluate(BIG),
+}
+operation = operations[sys.argv[1]]
+_, hard = resource.getrlimit(resource.RLIMIT_AS)
+threading.stack_size(16 * 2**20)  # mapped whole when the thread starts, before the limit
+
+# Each level in a thread of its own whose first quilm call runs with that
+# many MiB of address space to spare.
+outcomes = []
+for mib in json.loads(sys.argv[2]):
+    got = []
+    def run():
+        with open("/proc/self/statm") as f:
+            in_use = int(f.read().split()[0]) * resource.getpagesize()
+        resource.setrlimit(resource.RLIMIT_AS, (in_use + mib * 2**20, hard))
+        try:
+            operation()
+            got.append("completed")
+        except MemoryError:
+            got.append("MemoryError")
+        finally:
+            resource.setrlimit(resource.RLIMIT_AS, (hard, hard))
+    worker = threading.Thread(target=run)
+    worker.start()
+    worker.join()
+    outcomes.append(got[0] if got else "no outcome")
+print(json.dumps(outcomes))
+"""
+
+
+def test_a_fresh_thread_out_of_memory_raises_memory_error_and_never_aborts():
+    # A thread's first call used to abort the process ("cannot allocate memory
+    # for thread-local data") when the loader could not allocate the thread's
+    # share of libstdc++'s thread-local data at its first throw.
+    levels = [0, 1, 2, 3, 4, 6, 8, 10, 12, 16]
+    for name in ["pin_value", "set_cells", "Sheet", "evaluate"]:
+        for run in range(3):
+            done = subprocess.run([sys.executable, "-c", FRESH_THREAD, name, json.dumps(levels)], capture_output=True,
+                                  text=True, env=CHILD_ENV, timeout=300)
+            assert done.returncode == 0, (name, run, done.returncode, done.stderr[-2000:])
+            outcomes = json.loads(done.stdout.strip().splitlines()[-1])
+            assert set(outcomes) <= {"completed", "MemoryError"}, (name, outcomes)
+
+
+EXHAUSTED_HEAP = r"""
+import ctypes, json, resource, sys, threading
+import quilm
+
+libc = ctypes.CDLL(None)
+libc.malloc.restype = ctypes.c_void_p
+libc.malloc.argtypes = [ctypes.c_size_t]
+libc.free.argtypes = [ctypes.c_void_p]
+s = quilm.Sheet()
+s.set_cells([("A1", "1"), ("A2", "=A1*2")])
+operations = {
+    "pin_value": lambda: s.pin_value("C1", [["x" * 100]]),
+    "set_cells": lambda: s.set_cells([("D1", '=SEQUENCE(1000)&"x"')]),
+    "Sheet": lambda: quilm.Sheet(),
+    "evaluate": lambda: quilm.evaluate('=CONCAT(SEQUENCE(2000))'),
+}
+operation = operations[sys.argv[1]]
+_, hard = resource.getrlimit(resource.RLIMIT_AS)
+threading.stack_size(16 * 2**20)
+blocks = (ctypes.c_void_p * 4_000_000)()  # allocated before the limit
+
+# Each level in a thread of its own whose first quilm call meets a heap that
+# malloc has emptied down to the last byte, with that many small blocks given
+# back: the loader's own allocation for the thread is what fails first.
+outcomes = []
+for back in json.loads(sys.argv[2]):
+    got = [None]
+    def run():
+        with open("/proc/self/statm") as f:
+            in_use = int(f.read().split()[0]) * resource.getpagesize()
+        resource.setrlimit(resource.RLIMIT_AS, (in_use, hard))
+        n = 0
+        try:
+            for size in (1 << 16, 1 << 12, 1 << 8, 32, 1):
+                while n < len(blocks):
+                    p = libc.malloc(size)
+                    if not p:
+                        break
+                    blocks[n] = p
+                    n += 1
+            for i in range(min(back, n)):
+                libc.free(blocks[n - 1 - i])
+                blocks[n - 1 - i] = None
+            try:
+                operation()
+                got[0] = "completed"
+            except MemoryError:
+                got[0] = "MemoryError"
+        finally:
+            for i in range(n):
+                if blocks[i]:
+                    libc.free(blocks[i])
+                    blocks[i] = None
+            resource.setrlimit(resource.RLIMIT_AS, (hard, hard))
+    worker = threading.Thread(target=run)
+    worker.start()
+    worker.join()
+    outcomes.append(got[0])
+print(json.dumps(outcomes))
+"""
+
+
+def test_a_fresh_thread_on_an_exhausted_heap_raises_memory_error_and_never_aborts():
+    # The same with no room at all: before the thread's per-thread library
+    # data was allocated ahead of need, every level up to 8 blocks aborted.
+    for name in ["pin_value", "set_cells", "Sheet", "evaluate"]:
+        for given_back in [0, 1, 2, 4, 8, 16, 64, 256, 1024]:
+            done = subprocess.run([sys.executable, "-c", EXHAUSTED_HEAP, name, json.dumps([given_back])],
+                                  capture_output=True, text=True, env=CHILD_ENV, timeout=300)
+            assert done.returncode == 0, (name, given_back, done.returncode, done.stderr[-2000:])
+            outcomes = json.loads(done.stdout.strip().splitlines()[-1])
+            assert set(outcomes) <= {"completed", "MemoryError"}, (name, given_back, outcomes)

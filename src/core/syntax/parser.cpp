@@ -66,14 +66,6 @@ std::variant<ScanTotals, std::string> scan_totals(std::string_view body) {
   }
 }
 
-// Children of call and array nodes wait here until their parent is complete;
-// one buffer per thread serves every parse (each parse uses the part above
-// the size it found, so nested use would be safe too).
-std::vector<Expr>& pending_children() {
-  thread_local std::vector<Expr> pending;
-  return pending;
-}
-
 class Parser {
  public:
   Parser(std::string_view body, const ScanTotals& totals, RefOrigin origin)
@@ -126,9 +118,8 @@ class Parser {
 
   // Moves the children pending above `base` into the tree as e's children.
   void adopt_pending(Expr& e, size_t base) {
-    std::vector<Expr>& pending = pending_children();
-    if (pending.size() > base) adopt(e, pending.data() + base, pending.size() - base);
-    pending.resize(base);
+    if (pending_.size() > base) adopt(e, pending_.data() + base, pending_.size() - base);
+    pending_.resize(base);
   }
 
   Parsed pair(ExprKind kind, char op, CompareOp cmp, const Parsed& l, const Parsed& r) {
@@ -311,12 +302,12 @@ class Parser {
     advance();
     e.kind = ExprKind::Call;
     unsigned h = 0;
-    const size_t base = pending_children().size();
+    const size_t base = pending_.size();
     if (peek().kind != TokenKind::RParen) {
       for (;;) {
         Parsed arg = comparison();
         h = std::max(h, arg.height);
-        pending_children().push_back(arg.node);
+        pending_.push_back(arg.node);
         if (peek().kind != TokenKind::Comma) break;
         advance();
       }
@@ -330,7 +321,7 @@ class Parser {
     Nest nest(*this);
     advance();
     if (peek().kind == TokenKind::RBrace) fail("Array literal must contain at least one element");
-    const size_t base = pending_children().size();
+    const size_t base = pending_.size();
     size_t rows = 0, width0 = 0;
     std::optional<std::string> uneven;  // the first row whose width differs from row 0's
     unsigned h = 0;
@@ -339,7 +330,7 @@ class Parser {
       for (;;) {
         Parsed el = comparison();
         h = std::max(h, el.height);
-        pending_children().push_back(el.node);
+        pending_.push_back(el.node);
         ++width;
         if (peek().kind != TokenKind::Comma) break;
         advance();
@@ -370,6 +361,10 @@ class Parser {
 
   TokenStream t_;
   ExprPtr tree_;
+  // Children of call and array nodes wait here until their parent is
+  // complete; each parse has its own (no per-thread buffer, whose lazy
+  // allocation by the loader could abort the process when memory runs out).
+  std::vector<Expr> pending_;
   RefOrigin origin_;
   unsigned depth_ = 0;
 };
@@ -382,11 +377,6 @@ std::variant<ExprPtr, std::string> parse_formula(std::string_view formula, RefOr
   if (!formula.empty() && formula[0] == '=') formula.remove_prefix(1);
   auto totals = scan_totals(formula);
   if (auto* err = std::get_if<std::string>(&totals)) return std::move(*err);
-  // Whatever ends the parse, the children it left pending are dropped.
-  struct PendingScope {
-    size_t base = pending_children().size();
-    ~PendingScope() { pending_children().resize(base); }
-  } scope;
   try {
     Parser parser(formula, std::get<ScanTotals>(totals), origin);
     return parser.parse_top();
