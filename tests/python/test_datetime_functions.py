@@ -156,6 +156,7 @@ FAILURES = [
     ("TIMEZONE(5)", "TIMEZONE: arg must be a string"),
     (f"TIMEZONE({TZ})", "TIMEZONE: arg must be a string"),
     ('TIMEZONE("+26:00")', "TIMEZONE: unknown time zone identifier '+26:00'"),
+    ('TIMEZONE("+25:60")', "TIMEZONE: unknown time zone identifier '+25:60'"),
     ('TIMEZONE("Mars/Olympus")', "TIMEZONE: unknown time zone identifier 'Mars/Olympus'"),
     (f"ZONED({DT})", "ZONED: expected 2 or 3 args (datetime, tz, [disambiguation])"),
     (f'TO_ZONED({DT},"UTC","later",1)', "ZONED: expected 2 or 3 args (datetime, tz, [disambiguation])"),

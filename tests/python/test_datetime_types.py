@@ -5,6 +5,8 @@ registration. Values that functions will make (DAYS(1), TIMEZONE("UTC")) are
 written here as literals or custom payloads.
 """
 
+import datetime as pydt
+
 import pytest
 
 import quilm
@@ -124,6 +126,16 @@ def test_every_displayed_span_types_back_in(dt):
 def test_numbers_through_the_engine_fallback(dt, value, number):
     assert compute(dt, [value], "=A1*1") == number
     assert compute(dt, [value], "=SUM(A1)") == number
+
+
+@pytest.mark.parametrize("text", ["1969-12-31T23:59:59.5+00:00[UTC]", "1969-12-31T23:59:58.999999999+00:00[UTC]",
+                                  "1960-06-01T12:00:00.25-05:00[-05:00]", "1970-01-01T00:00:00.5+00:00[UTC]",
+                                  "1970-01-01T00:00:00+00:00[UTC]", "1969-12-31T23:59:59+00:00[UTC]"])
+def test_whole_unix_seconds_drop_the_fraction_toward_zero(dt, text):
+    # The number and FORMAT's %s agree: whole seconds, truncated like int() of Python's timestamp.
+    expected = int(pydt.datetime.fromisoformat(text.split("[")[0]).timestamp())
+    assert compute(dt, [text], "=A1*1") == expected
+    assert compute(dt, [text], '=FORMAT(A1,"%s")') == str(expected)
 
 
 def test_spans_and_time_zones_have_no_number(dt):

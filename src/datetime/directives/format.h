@@ -51,7 +51,7 @@ struct FormatZone {
   int32_t offset_seconds = 0;     // east of UTC, at the instant
   std::string_view abbreviation;  // in force at the instant (EDT); may be empty
   std::string_view identifier;    // IANA identifier as the database spells it; empty if none
-  int64_t unix_seconds = 0;       // the instant, floored to whole seconds
+  int64_t unix_seconds = 0;       // the instant in whole seconds, the fraction dropped toward zero
 };
 
 // What a value supplies to the directives: a jdate has a date, a jtime a

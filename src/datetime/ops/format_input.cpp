@@ -14,7 +14,7 @@ FormatZone format_zone(const Zoned& z) {
   f.offset_seconds = z.offset_seconds();
   f.abbreviation = info.abbreviation;
   f.identifier = z.zone().identifier();
-  f.unix_seconds = z.instant().seconds;  // nanos are never negative: already floored
+  f.unix_seconds = whole_unix_seconds(z.instant());
   return f;
 }
 

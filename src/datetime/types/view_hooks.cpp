@@ -38,9 +38,7 @@ std::optional<double> TemporalType::as_number(const CustomValue& v) const {
     case TemporalKind::kZoned: {
       Result<Zoned> z = read_as<Zoned>(v.data);
       if (!z) return std::nullopt;
-      // Whole Unix seconds with the sub-second part dropped (toward zero).
-      const Instant& t = z->instant();
-      return static_cast<double>(t.seconds < 0 && t.nanos != 0 ? t.seconds + 1 : t.seconds);
+      return static_cast<double>(whole_unix_seconds(z->instant()));
     }
     case TemporalKind::kDateTime: {
       Result<DateTime> dt = read_as<DateTime>(v.data);

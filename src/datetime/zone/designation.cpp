@@ -19,14 +19,14 @@ bool read_field(char a, char b, int& v) {
   return true;
 }
 
-// Step 2: "±HH", "±HHMM", "±HH:MM" with hours 0..=25 and minutes 0..=59.
+// Step 2: "±HH", "±HHMM", "±HH:MM", each field a plain number; only the total
+// is bounded ("+0090" is +01:30, "+05:60" is +06:00, "+25:60" is too far).
 bool read_fixed_offset(std::string_view t, int32_t& seconds) {
   if ((t.size() != 3 && t.size() != 5 && t.size() != 6) || (t[0] != '+' && t[0] != '-')) return false;
   int hours, minutes = 0;
   if (!read_field(t[1], t[2], hours)) return false;
   if (t.size() == 5 && !read_field(t[3], t[4], minutes)) return false;
   if (t.size() == 6 && (t[3] != ':' || !read_field(t[4], t[5], minutes))) return false;
-  if (minutes > 59) return false;
   const int32_t v = hours * 3600 + minutes * 60;
   if (v > kMaxOffsetSeconds) return false;
   seconds = t[0] == '-' ? -v : v;

@@ -4,9 +4,10 @@
 //   1. "Z" or "UTC" (exact case): the UTC zone;
 //   2. a fixed offset "+HH", "+HHMM" or "+HH:MM" (or "-"), whose two-byte
 //      fields are read as unsigned decimals (a "+" inside a field is taken
-//      as its sign, so "-+5:30" reads); zero is UTC; minutes above 59 or
-//      an offset beyond ±93599 seconds make it no offset, and the text
-//      falls through to step 3;
+//      as its sign, so "-+5:30" reads) and only their total is bounded:
+//      "+0090" is +01:30 and "+05:60" is +06:00; zero is UTC; an offset
+//      beyond ±93599 seconds ("+25:60") is no offset, and the text falls
+//      through to step 3;
 //   3. an IANA identifier, looked up ignoring ASCII case.
 #pragma once
 

@@ -44,6 +44,13 @@ DateTime civil_from_instant(const Instant& t, int32_t offset_seconds);
 // supported years.
 Result<DateTime> civil_in_range(const Instant& t, int32_t offset_seconds);
 
+// The instant's Unix time in whole seconds, the sub-second part dropped
+// toward zero (1969-12-31T23:59:59.5Z is 0): what a zoned value's number and
+// FORMAT's %s both show.
+constexpr int64_t whole_unix_seconds(const Instant& t) {
+  return t.seconds < 0 && t.nanos != 0 ? t.seconds + 1 : t.seconds;
+}
+
 // Nanoseconds since 1970-01-01T00:00:00Z; exact (fits easily in 128 bits).
 constexpr __int128 to_nanos(const Instant& t) {
   return static_cast<__int128>(t.seconds) * kNanosPerSecond + t.nanos;

@@ -69,6 +69,11 @@ TEST(Designation, ReadsUtcOffsetsAndIdentifiers) {
       {"+25:59", TimeZone::Kind::kFixed, 93540, "+25:59"},
       {"-+5:30", TimeZone::Kind::kFixed, -19800, "-05:30"},  // "+" read as a field's sign
       {"+05:+3", TimeZone::Kind::kFixed, 18180, "+05:03"},
+      // Each field is a plain number; only the total is bounded.
+      {"+0090", TimeZone::Kind::kFixed, 5400, "+01:30"},
+      {"+05:60", TimeZone::Kind::kFixed, 21600, "+06:00"},
+      {"-00:99", TimeZone::Kind::kFixed, -5940, "-01:39"},
+      {"+24:99", TimeZone::Kind::kFixed, 92340, "+25:39"},
       {"America/New_York", TimeZone::Kind::kIana, 0, "America/New_York"},
       {"america/new_york", TimeZone::Kind::kIana, 0, "America/New_York"},
       {"EUROPE/BERLIN", TimeZone::Kind::kIana, 0, "Europe/Berlin"},
@@ -90,7 +95,7 @@ TEST(Designation, ReadsUtcOffsetsAndIdentifiers) {
 
 TEST(Designation, RefusesWhatNamesNoZone) {
   // Offsets out of range fall through to the lookup, which fails naming the text.
-  for (const char* text : {"+26:00", "-2600", "+05:60", "+99", "+0+30", "+5:30", "+05:3", "05:30", "Mars/Base",
+  for (const char* text : {"+26:00", "-2600", "+25:60", "-2599", "+99", "+0+30", "+5:30", "+05:3", "05:30", "Mars/Base",
                            "America/New_York ", " UTC", "", "z", "/etc/passwd", "../zoneinfo/UTC", "America/../UTC",
                            "localtime", "posixrules", "Fixed/UTC+05:00", "Etc/Unknown"}) {
     SCOPED_TRACE(text);
