@@ -99,7 +99,12 @@ std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
   Ref held = Ref::steal(data);
   if (found < 0) drop_pending_error();
   if (found <= 0 || !PyUnicode_Check(data)) return std::nullopt;
-  return quilm::CustomValue{tag_, lossy_utf8(data)};
+  std::optional<std::string> text = utf8_of(data);
+  if (!text) {
+    drop_pending_error();  // data that cannot be encoded is not claimed
+    return std::nullopt;
+  }
+  return quilm::CustomValue{tag_, std::move(*text)};
 }
 
 std::optional<quilm::CustomValue> PythonTypeAdapter::parse_literal(std::string_view raw) const {
@@ -136,7 +141,13 @@ std::string PythonTypeAdapter::text_or_data(Hook which, const quilm::CustomValue
     drop_pending_error();
     return v.data;
   }
-  return PyUnicode_Check(answer.get()) ? lossy_utf8(answer.get()) : v.data;
+  if (!PyUnicode_Check(answer.get())) return v.data;
+  std::optional<std::string> text = utf8_of(answer.get());
+  if (!text) {
+    drop_pending_error();  // a text that cannot be encoded gives the fallback
+    return v.data;
+  }
+  return std::move(*text);
 }
 
 std::string PythonTypeAdapter::display(const quilm::CustomValue& v) const { return text_or_data(Display, v); }

@@ -31,7 +31,7 @@ std::optional<double> as_float(PyObject* obj) {
 
 
 // The str item `key` of a dict: set when present and a str, empty when absent
-// or not a str, failure when the lookup raised.
+// or not a str, failure when the lookup raised or the text cannot be encoded.
 enum class Lookup { Found, Missing, Failed };
 Lookup text_item(PyObject* dict, const char* key, std::string& out) {
   PyObject* item = nullptr;
@@ -39,8 +39,17 @@ Lookup text_item(PyObject* dict, const char* key, std::string& out) {
   if (found < 0) return Lookup::Failed;
   Ref held = Ref::steal(item);
   if (found == 0 || !PyUnicode_Check(item)) return Lookup::Missing;
-  out = lossy_utf8(item);
+  std::optional<std::string> text = utf8_of(item);
+  if (!text) return Lookup::Failed;
+  out = std::move(*text);
   return Lookup::Found;
+}
+
+// The engine's text of a str, or the failure of encoding it.
+std::variant<quilm::Value, PythonFailure> text_value(PyObject* str) {
+  std::optional<std::string> text = utf8_of(str);
+  if (!text) return PythonFailure{take_failure_text()};
+  return quilm::Value::string(std::move(*text));
 }
 
 }  // namespace
@@ -55,7 +64,7 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
   }
   if (auto number = as_float(obj)) return quilm::Value::number(*number);
   if (interrupted()) return PythonFailure{interrupt_text()};  // float() was interrupted: no str() call
-  if (PyUnicode_Check(obj)) return quilm::Value::string(lossy_utf8(obj));
+  if (PyUnicode_Check(obj)) return text_value(obj);
   if (PyDict_Check(obj)) {
     std::string tag, data;
     Lookup tag_found = text_item(obj, "type_tag", tag);
@@ -68,21 +77,14 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
   }
   Ref text = Ref::steal(PyObject_Str(obj));
   if (!text) return PythonFailure{take_failure_text()};
-  return quilm::Value::string(lossy_utf8(text.get()));
+  return text_value(text.get());
 }
 
-std::string lossy_utf8(PyObject* str) {
+std::optional<std::string> utf8_of(PyObject* str) {
   Py_ssize_t size = 0;
   const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
-  if (utf8) return std::string(utf8, static_cast<std::size_t>(size));
-  // Lone surrogates cannot be UTF-8; keep the rest of the text readable.
-  PyErr_Clear();
-  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
-  if (!bytes) {
-    PyErr_Clear();
-    return {};
-  }
-  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
+  if (!utf8) return std::nullopt;
+  return std::string(utf8, static_cast<std::size_t>(size));
 }
 
 }  // namespace quilm::py

@@ -6,7 +6,8 @@ and calls back into the sheet from inside a function.
 import pytest
 
 import quilm
-from test_custom_types import FAILURES, BadStr, Floaty, Indexy, Stringy, Unprintable, custom, raising
+from test_custom_types import (FAILURES, BadStr, Floaty, Indexy, Stringy, Unprintable, custom, encoding_failure,
+                               raising)
 
 
 def recorder():
@@ -140,6 +141,10 @@ class EvilKey:
         (Stringy(), "stringy", "stringy"),
         (BadStr(), "ValueError: cannot show", "ValueError: cannot show"),
         ({EvilKey(): 1}, "RuntimeError: compared", "RuntimeError: compared"),
+        # A text with a lone surrogate has no UTF-8 form: the conversion fails, as a str argument is refused.
+        ("\ud800x", encoding_failure("\ud800x"), encoding_failure("\ud800x")),
+        ({"type_tag": "m", "data": "a\udc80"}, encoding_failure("a\udc80"), encoding_failure("a\udc80")),
+        (type("S", (), {"__str__": lambda self: "\udfff"})(), encoding_failure("\udfff"), encoding_failure("\udfff")),
     ],
 )
 def test_answers_by_the_value_vocabulary(answer, typed, shown):

@@ -83,6 +83,15 @@ class Unprintable(Exception):
         raise RuntimeError("no text")
 
 
+def encoding_failure(text):
+    """The failure text of a str that has no UTF-8 form (a lone surrogate)."""
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError as e:
+        return f"UnicodeEncodeError: {e}"
+    raise AssertionError("encodable")
+
+
 # --- registration -------------------------------------------------------------
 
 
@@ -208,7 +217,7 @@ def test_hooks_set_to_none_are_present_and_fail_when_called():
         ({"data": "d", "extra": 1, 5: None}, custom("t", "d")),
         (type("D", (dict,), {})(data="sub"), custom("t", "sub")),
         ({"data": ""}, custom("t", "")),
-        ({"data": "\ud800x"}, custom("t", "?x")),
+        ({"data": "\ud800x"}, "raw"),  # data that cannot be encoded: not claimed
         ({"type_tag": "t"}, "raw"),
         ({"data": 5}, "raw"),
         ({"data": b"d"}, "raw"),
@@ -307,6 +316,7 @@ def test_try_parse_argument_errors(sheet):
         (lambda v: type("S", (str,), {})("sub"), "subx"),
         (lambda v: 7, "5x"),
         (lambda v: None, "5x"),
+        (lambda v: "\udc80", "5x"),  # a text that cannot be encoded: the fallback
         (raising(LookupError()), "5x"),
         (raising(Unprintable()), "5x"),
     ],
@@ -367,6 +377,8 @@ class BadStr:
         ([1, 2], "[1, 2]"),
         (Stringy(), "stringy"),
         (BadStr(), "ValueError: cannot show"),
+        ("\ud800x", encoding_failure("\ud800x")),
+        ({"type_tag": "t", "data": "\udfff"}, encoding_failure("\udfff")),
     ],
 )
 def test_binary_op_answers_by_the_value_vocabulary(answer, typed):

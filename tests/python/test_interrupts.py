@@ -90,6 +90,13 @@ CELLS = [("A1", "$5"), ("A2", "=A1+1"), ("A3", "=A1=1"), ("A4", "=SUM(A1)"), ("A
 EXPECTED = {"A1": "5", "A2": "added", "A3": "TRUE", "A4": "7", "A5": "plain", "A6": "6", "A7": "xshown 5"}
 
 
+# The first cell that asks each hook, and what it shows once the hook was
+# interrupted: what the hook's failure gives (the interrupt's text for
+# binary_op and compare, the fallbacks for the others).
+INTERRUPTED = {"parse_literal": ("A1", "$5"), "display": ("A7", "x5"), "binary_op": ("A2", "{}: "),
+               "compare": ("A3", "{}: "), "as_number": ("A4", "-0")}
+
+
 @pytest.mark.parametrize("hook", ["parse_literal", "display", "binary_op", "compare", "as_number"])
 @pytest.mark.parametrize("interrupt", [SystemExit, KeyboardInterrupt])
 def test_a_hook_interrupt_reaches_the_writer_and_the_sheet_recovers(hook, interrupt):
@@ -99,6 +106,8 @@ def test_a_hook_interrupt_reaches_the_writer_and_the_sheet_recovers(hook, interr
     with pytest.raises(interrupt):
         sheet.set_cells(CELLS)
     assert sheet.get("A6") == "6" and sheet.get("A5") == "plain"
+    cell, shown = INTERRUPTED[hook]
+    assert sheet.get(cell) == shown.format(interrupt.__qualname__)
     values = sheet.get_all()
     assert values == {k: sheet.get(k) for k in values}
     armed[0] = False

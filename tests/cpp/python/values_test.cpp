@@ -95,7 +95,6 @@ class WorseStr:
       {"{'type_tag': 't'}", Value::string("{'type_tag': 't'}")},
       {"{'type_tag': 1, 'data': 'd'}", Value::string("{'type_tag': 1, 'data': 'd'}")},
       {"[1, 2]", Value::string("[1, 2]")},
-      {"'\\ud800x'", Value::string("?x")},
   };
   for (const auto& c : cases) {
     Ref object = eval(c.object);
@@ -121,6 +120,10 @@ class WorseStr:
       {"BadStr()", "Outer.Problem: no text"},
       {"WorseStr()", "Unprintable: <exception str() failed>"},
       {"{Clashing(): 1}", "RuntimeError: eq failed"},
+      // A lone surrogate has no UTF-8 form: the text cannot be converted.
+      {"'\\ud800x'", "UnicodeEncodeError: 'utf-8' codec can't encode character '\\ud800' in position 0: surrogates not allowed"},
+      {"{'type_tag': 't', 'data': 'a\\udc80'}",
+       "UnicodeEncodeError: 'utf-8' codec can't encode character '\\udc80' in position 1: surrogates not allowed"},
   };
   for (const auto& f : failures) {
     Ref object = eval(f.object);
