@@ -14,6 +14,7 @@
 
 #if QUILM_WITH_DATETIME
 #include "datetime/register_datetime.h"
+#include "python/tzdata_package.h"
 #endif
 #if QUILM_WITH_URL
 #include "url/functions/register_url.h"
@@ -37,12 +38,21 @@ consteval FunctionDef extension_row() {
   return sheet_method<register_extension<Register>, Access::Exclusive, Doc>();
 }
 
+#if QUILM_WITH_DATETIME
+// The date-time extension, with the tzdata package offered as a source of
+// the time-zone database first.
+std::optional<std::string> register_datetime_extension(Registry& registry) {
+  offer_tzdata_package();
+  return datetime::register_datetime(registry);
+}
+#endif
+
 // The rows in the order the Sheet documents its methods (register_datetime,
 // when it is built, before register_url); the last entry only ends the table
 // (so it is never empty).
 constinit const FunctionDef kExtensionRows[] = {
 #if QUILM_WITH_DATETIME
-    extension_row<datetime::register_datetime,
+    extension_row<register_datetime_extension,
                   "register_datetime($self)\n--\n\n"
                   "Register the date-time extension on this sheet (six cell types, 52 functions).\n\n"
                   "Adds the cell types jzoned, jdatetime, jdate, jtime, jspan and jtimezone, in that order,\n"

@@ -28,7 +28,7 @@ std::optional<TimeZone> zone_named(std::string_view name) {
 std::optional<TimeZone> zone_from_path(std::string_view path) {
   const std::string& dir = zoneinfo_directory();
   std::string_view rest;
-  if (path.size() > dir.size() + 1 && path.substr(0, dir.size()) == dir && path[dir.size()] == '/') {
+  if (!dir.empty() && path.size() > dir.size() + 1 && path.substr(0, dir.size()) == dir && path[dir.size()] == '/') {
     rest = path.substr(dir.size() + 1);
   } else if (const size_t at = path.rfind("/zoneinfo/"); at != std::string_view::npos) {
     rest = path.substr(at + 10);

@@ -5,6 +5,7 @@
 
 #include "datetime/text/quote.h"
 #include "datetime/zone/zone_table.h"
+#include "datetime/zone/zoneinfo_search.h"
 
 namespace quilm::datetime {
 namespace {
@@ -37,6 +38,7 @@ Result<TimeZone> TimeZone::iana(std::string_view identifier) {
   if (!e) {
     std::string m = "unknown time zone identifier ";
     append_quoted(m, identifier);
+    if (!zone_database_found()) m += kNoDatabaseNote;
     return Failure{std::move(m)};
   }
   if (e->name == kUtcName) return utc();

@@ -56,7 +56,8 @@ class TimeZone {
   // The IANA zone named `identifier`, looked up ignoring ASCII case; the zone
   // carries the database's spelling. The database's "UTC" gives the UTC zone.
   // Fails with "unknown time zone identifier '{identifier}'" (a long one
-  // shortened to its first 100 bytes and "..."), or with a message
+  // shortened to its first 100 bytes and "..."), to which kNoDatabaseNote
+  // is added when no time-zone database was found at all; or with a message
   // saying the zone's file could not be read.
   static Result<TimeZone> iana(std::string_view identifier);
 

@@ -1,4 +1,5 @@
-// Builds and searches the zone identifier table (see zone_table.h). Entries
+// Builds and searches the zone identifier table (see zone_table.h) from the
+// first place of zoneinfo_search.h that offers zone names. Entries
 // are indexed by their ASCII-lower-cased name in a hash map; a lookup folds
 // the identifier into a stack buffer, so it does not allocate. The directory walk is bounded in depth and in
 // entries so that an odd TZDIR cannot make the first lookup run away.
@@ -11,6 +12,8 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "datetime/zone/zoneinfo_search.h"
 
 namespace quilm::datetime {
 namespace {
@@ -121,7 +124,7 @@ void names_from_walk(const std::string& dir, std::vector<std::string>& names) {
 }
 
 struct Table {
-  std::string directory;
+  std::string directory;  // empty when no database was found
   std::vector<std::unique_ptr<ZoneEntry>> entries;  // sorted by folded name, unique when folded
   std::vector<std::string> folded;                  // entries[i]'s name in lower case
   std::unordered_map<std::string_view, const ZoneEntry*> by_folded;
@@ -134,10 +137,13 @@ std::string_view fold_into(std::string_view name, char* buffer) {
 
 Table build_table() {
   Table t;
-  const char* env = std::getenv("TZDIR");
-  t.directory = env && *env ? env : "/usr/share/zoneinfo";
-  while (t.directory.size() > 1 && t.directory.back() == '/') t.directory.pop_back();
-  std::vector<std::string> names = zone_names_in_directory(t.directory);
+  std::vector<std::string> names;
+  for (std::string& dir : zoneinfo_candidates()) {
+    names = zone_names_in_directory(dir);
+    if (names.empty()) continue;
+    t.directory = std::move(dir);
+    break;
+  }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const int c = compare_folded(a, b);
     return c != 0 ? c < 0 : a < b;
@@ -182,11 +188,17 @@ const ZoneEntry* find_zone_entry(std::string_view identifier) {
 }
 
 const absl::TimeZone* zone_rules(const ZoneEntry& entry) {
-  std::call_once(entry.once, [&entry] { entry.rules_ok = absl::LoadTimeZone(entry.name, &entry.rules); });
+  // The file's absolute path: abseil itself would look only in $TZDIR or
+  // /usr/share/zoneinfo, not where the table was found.
+  std::call_once(entry.once, [&entry] {
+    entry.rules_ok = absl::LoadTimeZone(table().directory + "/" + entry.name, &entry.rules);
+  });
   return entry.rules_ok ? &entry.rules : nullptr;
 }
 
 const std::string& zoneinfo_directory() { return table().directory; }
+
+bool zone_database_found() { return !table().directory.empty(); }
 
 size_t zone_table_size() { return table().entries.size(); }
 
