@@ -108,8 +108,10 @@ def wheel_metadata():
 
 def test_the_metadata_carries_license_classifiers_and_urls():
     meta = wheel_metadata()
-    assert meta["License-Expression"] == ["MIT"]
-    assert meta["License-File"] == ["LICENSE"]
+    # quilm's own license, then those of the libraries the wheel bundles (ICU, abseil).
+    assert meta["License-Expression"] == ["MIT AND Unicode-DFS-2016 AND ICU AND BSD-3-Clause AND NAIST-2003 AND Apache-2.0"]
+    assert sorted(meta["License-File"]) == ["LICENSE", "licenses/ICU.txt", "licenses/abseil.txt"]
+    assert meta["Requires-Dist"] == ["tzdata"]
     assert "Programming Language :: Python :: 3.13" in meta["Classifier"]
     assert "Typing :: Typed" in meta["Classifier"]
     assert {url.split(", ")[0] for url in meta["Project-URL"]} >= {"Homepage", "Repository", "Issues"}
@@ -117,5 +119,11 @@ def test_the_metadata_carries_license_classifiers_and_urls():
         names = wheel.namelist()
         license_text = next(wheel.read(n).decode() for n in names if n.endswith(".dist-info/licenses/LICENSE"))
     assert license_text.startswith("MIT License") and "Copyright (c) 2026 the quilm developers" in license_text
+    with zipfile.ZipFile(WHEEL) as wheel:
+        icu = next(wheel.read(n).decode() for n in names if n.endswith(".dist-info/licenses/licenses/ICU.txt"))
+        abseil = next(wheel.read(n).decode() for n in names if n.endswith(".dist-info/licenses/licenses/abseil.txt"))
+    assert icu.startswith("UNICODE, INC. LICENSE AGREEMENT") and "ICU License - ICU 1.8.1 to ICU 57.1" in icu
+    assert "Apache License" in abseil and "Version 2.0, January 2004" in abseil
+    assert any(n.startswith("quilm.libs/libicuuc") for n in names) and any("libabsl_" in n for n in names)
     assert {"quilm-stubs/__init__.pyi", "quilm-stubs/py.typed"} <= set(names)
     assert re.search(r"-manylinux_\d+_\d+_x86_64\.whl$", WHEEL), "auditwheel did not tag the wheel as portable"
