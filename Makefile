@@ -63,7 +63,8 @@ bench-cpp: setup
 	$(CMAKE) --build build/bench -j $(JOBS)
 	for b in build/bench/bench/bench_*; do $$b; done
 
-# Every libFuzzer target, each for FUZZ_SECONDS (default 60); see tools/fuzz.sh.
+# Every libFuzzer target, each for FUZZ_RUNS executions (default 10 million),
+# JOBS targets at a time; see tools/fuzz.sh.
 fuzz: setup
 	JOBS=$(JOBS) tools/fuzz.sh
 

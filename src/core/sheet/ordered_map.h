@@ -108,7 +108,7 @@ class InsertionOrderedMap {
     if constexpr (std::is_nothrow_copy_constructible_v<K>) {
       room_for_one(entries_);
       positions_.set(key, static_cast<uint32_t>(entries_.size()));
-      entries_.emplace_back(key, std::move(value), true);
+      entries_.push_back(Entry{key, std::move(value), true});  // braces: clang 14 has no parenthesised aggregate init
     } else {
       Entry e{key, std::move(value), true};  // copying the key may throw
       room_for_one(entries_);
