@@ -166,3 +166,41 @@ def test_ordinary_exceptions_still_become_cell_errors(sheet):
     sheet.register_function("FAIL", fail)
     sheet.set_cells([("A1", "=FAIL()"), ("A2", "=FAIL()")])
     assert sheet.get("A1") == sheet.get("A2") == "ValueError: bad"
+
+
+def test_an_interrupt_stays_with_the_thread_whose_call_raised_it():
+    # Thread A's function raises while thread B's call is open, and A's call
+    # ends first: each call keeps only what was raised inside it.
+    import threading
+
+    release = threading.Event()
+    raised = {}
+
+    def slow(args):
+        release.wait(10)
+        raise KeyboardInterrupt("from a")
+
+    a = quilm.Sheet()
+    a.register_function("SLOW", slow)
+
+    def run_a():
+        try:
+            a.set_cells([("A1", "=SLOW()"), ("A2", "=1+1")])
+        except KeyboardInterrupt as e:
+            raised["a"] = e
+
+    worker = threading.Thread(target=run_a)
+
+    def wait_for_a(args):
+        release.set()
+        worker.join(10)  # A raises and finishes while this call is open
+        return 7
+
+    b = quilm.Sheet()
+    b.register_function("WAIT_FOR_A", wait_for_a)
+    worker.start()
+    b.set_cells([("A1", "=WAIT_FOR_A()")])  # raises nothing: the interrupt was A's
+    assert b.get("A1") == "7"
+    assert str(raised["a"]) == "from a" and a.get("A1") == "KeyboardInterrupt: from a" and a.get("A2") == "2"
+    b.set_cells([("A2", "=WAIT_FOR_A()+1")])  # and nothing is left over for B's next call
+    assert b.get("A2") == "8"
