@@ -16,7 +16,7 @@
 #include "datetime/register_datetime.h"
 #endif
 #if QUILM_WITH_URL
-#include "url/functions/register_url.h"
+#include "url/register_url.h"
 #endif
 
 namespace quilm::py {
@@ -51,7 +51,7 @@ constinit const FunctionDef kExtensionRows[] = {
                   "(earlier ones stay).">(),
 #endif
 #if QUILM_WITH_URL
-    extension_row<register_url_functions,
+    extension_row<url::register_url,
                   "register_url($self)\n--\n\n"
                   "Register the URL extension on this sheet (twelve URL functions, no new cell types).\n\n"
                   "Adds URL_SCHEME, URL_HOST, URL_PORT, URL_PATH, URL_PATH_SEGMENT, URL_QUERY,\n"
