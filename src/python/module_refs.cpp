@@ -6,7 +6,6 @@
 // dictionary keys and kind names are interned once, since extraction and
 // token classes build several dicts per formula.
 #include <array>
-#include <variant>
 
 #include "python/module_functions.h"
 #include "refs/a1.h"
@@ -91,11 +90,11 @@ Ref rewritten(const TextArg& in, const std::string& out) {
 
 template <class T>
 const T& value_or_raise(const refs::A1Result<T>& r) {
-  if (auto* e = std::get_if<refs::RangeError>(&r)) {
-    PyErr_SetObject(PyExc_ValueError, text_from_argument(e->message()).get());
+  if (!r) {
+    PyErr_SetObject(PyExc_ValueError, text_from_argument(r.error().message()).get());
     throw PythonErrorSet{};
   }
-  return std::get<T>(r);
+  return *r;
 }
 
 Ref coord_dict(uint32_t row, uint32_t col) {

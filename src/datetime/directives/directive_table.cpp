@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "base/utf8.h"
 #include "datetime/directives/format.h"
 #include "datetime/directives/message_excerpt.h"
 
@@ -154,7 +155,7 @@ std::optional<Failure> read_directive(std::string_view format, size_t at, Direct
   }
   if (d == nullptr) {
     // Show what was read, up to and including the offending character.
-    size_t shown_end = i < n ? i + utf8_sequence_length(format, i) : n;
+    size_t shown_end = i < n ? i + utf8_char_length(format, i) : n;
     std::string shown;
     if (shown_end - at > 24) {
       append_escaped(shown, format.substr(at, 20));

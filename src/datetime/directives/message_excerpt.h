@@ -16,9 +16,6 @@ inline constexpr size_t kExcerptBytes = 40;
 // where bytes were left out: "'...4-02T14:30:00 and more...'".
 std::string quoted_excerpt(std::string_view text, size_t focus = 0);
 
-// Length of the character at text[i]: its UTF-8 sequence when valid, else 1.
-size_t utf8_sequence_length(std::string_view text, size_t i);
-
 // Appends `text` with the escaping of quoted_excerpt, without bounds or quotes.
 void append_escaped(std::string& out, std::string_view text);
 

@@ -40,7 +40,7 @@ CallAnswer zoned_fn(ArgumentReader& args) {
   const auto rule = disambiguation_arg(args);
   if (!rule) return args.failure();
   const Result<Zoned> z = resolve(std::get<DateTime>(*civil), *zone, *rule);
-  if (!z && is_ambiguity(z.failure())) return args.fail("ambiguous local time (" + z.message() + ")");
+  if (!z && is_ambiguity(z.error())) return args.fail("ambiguous local time (" + z.message() + ")");
   return answer(args, z);
 }
 

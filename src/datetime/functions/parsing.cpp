@@ -32,7 +32,7 @@ std::optional<ParseTexts> parse_texts(ArgumentReader& args) {
 
 Result<Zoned> parse_zoned_with_format(std::string_view input, std::string_view format) {
   const Result<ZonedParts> parts = parse_zoned_with(input, format);
-  if (!parts) return parts.failure();
+  if (!parts) return parts.error();
   return resolve_zoned_parts(*parts);
 }
 

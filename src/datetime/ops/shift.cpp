@@ -30,7 +30,7 @@ Result<Zoned> shift(const Zoned& z, const Span& s, Direction dir) {
   const Nanos elapsed = time_part_nanos(span);
   if (!span.has_calendar_units()) return z.plus_nanos(elapsed);
   Result<DateTime> civil = add_span(z.civil(), calendar_part(span));
-  if (!civil) return civil.failure();
+  if (!civil) return civil.error();
   Result<Zoned> resolved = resolve(*civil, z.zone(), Disambiguation::kCompatible);
   if (!resolved) return resolved;
   return resolved->plus_nanos(elapsed);

@@ -10,7 +10,7 @@ namespace {
 
 template <class T>
 Result<Temporal> widen(Result<T> r) {
-  if (!r) return r.failure();
+  if (!r) return r.error();
   return Temporal(std::in_place_type<T>, std::move(r).value());
 }
 

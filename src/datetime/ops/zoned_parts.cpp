@@ -48,7 +48,7 @@ Result<Zoned> resolve_zoned_parts(const ZonedParts& parts) {
   if (!parts.identifier && !parts.offset_seconds) return Failure{"the format gives no time zone"};
   if (!parts.civil && !parts.unix_seconds) return Failure{"the format gives no date and time"};
   Result<TimeZone> zone = zone_of(parts);
-  if (!zone) return zone.failure();
+  if (!zone) return zone.error();
   const bool offset_beside_zone = parts.identifier && parts.offset_seconds;
   if (parts.unix_seconds) {
     Result<Zoned> z = Zoned::at(Instant{*parts.unix_seconds, 0}, *zone);

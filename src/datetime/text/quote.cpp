@@ -1,5 +1,6 @@
 #include "datetime/text/quote.h"
 
+#include "base/utf8.h"
 #include "datetime/directives/message_excerpt.h"
 
 namespace quilm::datetime {
@@ -11,8 +12,7 @@ void append_quoted(std::string& out, std::string_view text) {
   } else {
     // Cut on a character boundary (at most three steps back: a longer run of
     // continuation bytes is not UTF-8 anyway, and is escaped byte by byte).
-    size_t n = kMaxQuotedBytes;
-    for (int k = 0; k < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++k) --n;
+    const size_t n = utf8_char_start(text, kMaxQuotedBytes, 0, kUtf8MaxContinuations);
     append_escaped(out, text.substr(0, n));
     out += "...";
   }

@@ -82,7 +82,7 @@ bool looks_like_zoned_literal(std::string_view t) {
 
 Result<Zoned> parse_zoned(std::string_view text) {
   Result<DateTimePrefix> prefix = parse_datetime_prefix(text, kWhat);
-  if (!prefix) return prefix.failure();
+  if (!prefix) return prefix.error();
   const DateTime* civil = &prefix->value;
   size_t pos = prefix->length;
   Offset offset;
@@ -102,7 +102,7 @@ Result<Zoned> parse_zoned(std::string_view text) {
     return invalid_text(text, "expected the text to end with the annotation's ']'");
   }
   Result<TimeZone> zone = annotated_zone(text, text.substr(pos, close - pos));
-  if (!zone) return zone.failure();
+  if (!zone) return zone.error();
   switch (offset.kind) {
     case Offset::Kind::kZulu: return Zoned::at(instant_from_civil(*civil, 0), *zone);
     case Offset::Kind::kNumeric: return with_offset(text, *civil, offset, *zone);

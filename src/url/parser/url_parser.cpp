@@ -60,7 +60,7 @@ class Parser {
   Parser(std::string_view input, const Url* base)
       : in_(input), n_(static_cast<ptrdiff_t>(input.size())), base_(base) {}
 
-  Expected<Url> run();
+  Expected<Url, ParseError> run();
 
  private:
   int at(ptrdiff_t i) const { return i >= 0 && i < n_ ? static_cast<unsigned char>(in_[i]) : kEof; }
@@ -90,7 +90,7 @@ class Parser {
     url_.path.append(segment);
   }
   void shorten_path();
-  Expected<bool> finish_host(std::string_view text);
+  Expected<bool, ParseError> finish_host(std::string_view text);
   // "?" starts an empty query, "#" an empty fragment; false for anything else.
   bool enter_query_or_fragment(int c, State& state);
 
@@ -142,7 +142,7 @@ bool Parser::enter_query_or_fragment(int c, State& state) {
 }
 
 // Parses text as this URL's host.
-Expected<bool> Parser::finish_host(std::string_view text) {
+Expected<bool, ParseError> Parser::finish_host(std::string_view text) {
   auto host = parse_host(text, !special());
   if (!host) return host.error();
   url_.host = std::move(*host);
@@ -155,7 +155,7 @@ Expected<bool> Parser::finish_host(std::string_view text) {
 // Standard's basic URL parser that a branch implements ("c" is the code point
 // at the pointer, here the byte at `p`). Validation errors that do not fail
 // are not reported, so their steps have no branch of their own.
-Expected<Url> Parser::run() {
+Expected<Url, ParseError> Parser::run() {
   State state = State::SchemeStart;
   for (ptrdiff_t p = 0;; ++p) {
     const int c = at(p);
@@ -642,7 +642,7 @@ void Parser::query_and_fragment_states(State& state, ptrdiff_t& p, int c) {
 
 }  // namespace
 
-Expected<Url> parse_url(std::string_view input, const Url* base) {
+Expected<Url, ParseError> parse_url(std::string_view input, const Url* base) {
   if (input.size() > UINT32_MAX) return ParseError::Overflow;
   std::string storage;
   const std::string_view cleaned = preprocess(input, storage);

@@ -57,7 +57,7 @@ TEST(UrlParser, FailuresCarryTheReasonOfTheRefusingStep) {
       {"?q", "data:text/plain,x", ParseError::RelativeUrlWithCannotBeABaseBase},
   };
   for (const auto& c : cases) {
-    std::optional<Expected<Url>> base;
+    std::optional<Expected<Url, ParseError>> base;
     if (!c.base.empty()) base.emplace(parse_url(c.base));
     const auto got = parse_url(c.input, base ? &base->value() : nullptr);
     ASSERT_FALSE(got.ok()) << c.input << " parsed as " << got->href();
