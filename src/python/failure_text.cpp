@@ -44,4 +44,9 @@ std::string failure_text_of(PyObject* exception) {
   return out + ": " + utf8_lossy(message.get());
 }
 
+void drop_pending_error() {
+  Ref exception = Ref::steal(PyErr_GetRaisedException());
+  if (is_interrupt(exception.get())) keep_if_interrupt(exception.get(), failure_text_of(exception.get()));
+}
+
 }  // namespace quilm::py

@@ -1,8 +1,6 @@
 // The per-call scopes that keep interrupts; see interrupt.h.
 #include "python/interrupt.h"
 
-#include "python/failure_text.h"
-
 namespace quilm::py {
 namespace {
 
@@ -41,10 +39,5 @@ bool keep_if_interrupt(PyObject* exception, const std::string& text) {
 bool interrupted() { return innermost && innermost->kept_; }
 
 std::string interrupt_text() { return interrupted() ? innermost->text_ : std::string(); }
-
-void drop_pending_error() {
-  Ref exception = Ref::steal(PyErr_GetRaisedException());
-  if (is_interrupt(exception.get())) keep_if_interrupt(exception.get(), failure_text_of(exception.get()));
-}
 
 }  // namespace quilm::py

@@ -55,8 +55,4 @@ bool interrupted();
 // calls that were skipped because of it.
 std::string interrupt_text();
 
-// Drops the pending Python exception, if any, keeping it when it is an
-// interrupt. Hooks whose failures fall back call this instead of PyErr_Clear.
-void drop_pending_error();
-
 }  // namespace quilm::py

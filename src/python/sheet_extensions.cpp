@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "core/extension/registry.h"
+#include "core/eval/registry.h"
 #include "python/sheet_methods.h"
 
 #if QUILM_WITH_DATETIME

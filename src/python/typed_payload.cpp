@@ -3,6 +3,7 @@
 #include "python/typed_payload.h"
 
 #include "python/converters.h"
+#include "python/failure_text.h"
 #include "python/interrupt.h"
 
 namespace quilm::py {

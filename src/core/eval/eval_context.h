@@ -6,7 +6,7 @@
 
 #include "core/values/array_value.h"
 #include "core/values/cell_rect.h"
-#include "core/extension/registry.h"
+#include "core/eval/registry_snapshot.h"
 #include "core/syntax/expr.h"
 
 namespace quilm {

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "datetime/directives/format.h"
-#include "datetime/directives/message_excerpt.h"
+#include "datetime/text/quote.h"
 
 namespace quilm::datetime {
 namespace {

@@ -86,6 +86,9 @@ struct Directive {
 // The entry named `name` ("Y", ":z", ".f"), or nullptr.
 const Directive* find_directive(std::string_view name);
 
+// The widest width a directive use may ask for.
+inline constexpr int kMaxWidth = 255;
+
 // One use of a directive in a format.
 struct DirectiveUse {
   const Directive* directive = nullptr;

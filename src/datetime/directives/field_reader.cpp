@@ -7,9 +7,9 @@
 
 #include "base/utf8.h"
 #include "datetime/directives/english_names.h"
-#include "datetime/directives/message_excerpt.h"
-#include "datetime/directives/offset_text.h"
+#include "datetime/text/quote.h"
 #include "datetime/directives/parsed_fields.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {

@@ -2,9 +2,9 @@
 // field of a date-like, time-like or zoned argument. The fields come from the
 // calendar (day of the year, ISO week) and the zone (offset, DST flag in
 // force at the instant); a jzoned gives the civil fields seen in its own zone.
-#include "datetime/directives/offset_text.h"
 #include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {

@@ -1,6 +1,6 @@
 #include "datetime/ops/zoned_parts.h"
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/zone/designation.h"
 #include "datetime/zone/zoned_text.h"

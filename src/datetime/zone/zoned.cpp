@@ -1,10 +1,9 @@
 // Zoned values and the resolution of civil date-times (see zoned.h).
 #include "datetime/zone/zoned.h"
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/zone/designation.h"
-#include "datetime/zone/zoned_text.h"
 
 namespace quilm::datetime {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_parse.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/text/cursor.h"
@@ -51,11 +51,6 @@ Result<TimeZone> annotated_zone(std::string_view text, std::string_view name) {
 }
 
 }  // namespace
-
-int32_t round_offset_to_minutes(int32_t offset_seconds) {
-  const int32_t m = (std::abs(offset_seconds) + 30) / 60 * 60;
-  return offset_seconds < 0 ? -m : m;
-}
 
 void append_zoned(std::string& out, const Zoned& z) {
   append_datetime(out, z.civil());

@@ -6,7 +6,7 @@
 #include "url/functions/url_arguments.h"
 #include "url/parser/ascii.h"
 #include "url/parser/percent_encoding.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
 namespace {

@@ -12,7 +12,7 @@
 #include "url/parser/ascii.h"
 #include "url/parser/path_rules.h"
 #include "url/parser/percent_encoding.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
 namespace {

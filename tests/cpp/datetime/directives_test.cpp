@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datetime/directives/format.h"
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/directives/parse.h"
 
 namespace quilm::datetime {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/extension/registry.h"
+#include "core/eval/registry.h"
 #include "url/register_url.h"
 
 namespace quilm {

@@ -1,7 +1,7 @@
 // Offset texts: the writers of every offset style and the lenient reader used
 // by the offset directives. Kept apart from the directive engine because the
 // zoned data text, TZ_NAME and the displays share them.
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {
@@ -35,12 +35,20 @@ int two_digits(std::string_view text, size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
+// A magnitude in seconds rounded to whole minutes, 30 s and more up.
+int64_t magnitude_in_minutes(int64_t magnitude) { return (magnitude + 30) / 60 * 60; }
+
 }  // namespace
+
+int32_t round_offset_to_minutes(int32_t offset_seconds) {
+  const int64_t m = magnitude_in_minutes(offset_seconds < 0 ? -int64_t{offset_seconds} : offset_seconds);
+  return static_cast<int32_t>(offset_seconds < 0 ? -m : m);
+}
 
 void append_offset(std::string& out, int32_t seconds, OffsetStyle style) {
   int64_t magnitude = seconds < 0 ? -int64_t{seconds} : seconds;
   const bool rounded = style == OffsetStyle::kCompact || style == OffsetStyle::kColon;
-  if (rounded) magnitude = (magnitude + 30) / 60 * 60;
+  if (rounded) magnitude = magnitude_in_minutes(magnitude);
   const int64_t hours = magnitude / 3600;
   const int64_t minutes = magnitude % 3600 / 60;
   const int64_t secs = magnitude % 60;

@@ -1,7 +1,7 @@
 // UTF-8 checking and lossy decoding by the Encoding Standard's decoder
 // (base/utf8.h's strict reading): a byte that breaks a sequence is looked at
 // again on its own.
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 #include <cstdint>
 

@@ -1,43 +1,21 @@
-// The registry of custom types and functions of one sheet. Both lists only
-// grow, in registration order. Evaluations hold an immutable snapshot; a
+// The registry of custom types and functions of one sheet, where the Python
+// handlers and the native extensions register. Both lists only grow, in
+// registration order; a function may not take the name of a built-in (the
+// table beside it, builtins/builtin_table.h) or of an earlier function.
+// Evaluations hold an immutable snapshot (registry_snapshot.h); a
 // registration while a snapshot is shared copies the lists (copy on write).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/eval/registry_snapshot.h"
 #include "core/extension/custom.h"
 
 namespace quilm {
-
-struct RegisteredType {
-  std::string tag;  // captured at registration
-  std::shared_ptr<const CustomType> type;
-};
-
-struct RegisteredFunction {
-  std::string name;  // as the function reports it
-  std::shared_ptr<const CustomFunction> function;
-};
-
-// What evaluation reads: both lists and the lookups over them.
-struct RegistrySnapshot {
-  std::vector<RegisteredType> types;
-  std::vector<RegisteredFunction> functions;
-  // Different for every state of every registry in the process, so that what
-  // was looked up in one state can be remembered with its stamp.
-  uint64_t stamp = next_stamp();
-
-  static uint64_t next_stamp();
-
-  // First type whose tag equals `tag` byte for byte.
-  const CustomType* type_by_tag(std::string_view tag) const;
-  // First function whose name equals `name` ignoring ASCII case.
-  const CustomFunction* function_by_name(std::string_view name) const;
-};
 
 class Registry {
  public:

@@ -34,6 +34,10 @@ enum class OffsetStyle {
 void append_offset(std::string& out, int32_t seconds, OffsetStyle style);
 std::string offset_text(int32_t seconds, OffsetStyle style);
 
+// Rounds an offset on its magnitude to whole minutes (30 s and more up), as
+// kCompact and kColon write it, in seconds: -17762 (-04:56:02) gives -17760.
+int32_t round_offset_to_minutes(int32_t offset_seconds);
+
 // The short offset form (kShortest): what TZ_NAME and %Z show for fixed
 // offsets and zones without an abbreviation.
 inline std::string short_offset(int32_t seconds) { return offset_text(seconds, OffsetStyle::kShortest); }
