@@ -26,7 +26,7 @@ std::string label(CallableName c) {
 }
 
 [[noreturn]] void unexpected_keyword(CallableName c, PyObject* keyword) {
-  Ref text = own(PyUnicode_FromFormat("%s got an unexpected keyword argument '%U'", label(c).c_str(), keyword));
+  PyOwned text = own(PyUnicode_FromFormat("%s got an unexpected keyword argument '%U'", label(c).c_str(), keyword));
   PyErr_SetObject(PyExc_TypeError, text.get());
   throw PythonErrorSet{};
 }

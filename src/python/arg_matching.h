@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "python/ref.h"
+#include "python/owned.h"
 #include "python/signature.h"
 
 namespace quilm::py {

@@ -15,11 +15,11 @@ namespace {
 }
 
 // The object as a Python int through the index protocol, refusing non-integers.
-Ref index_of(PyObject* o) { return own(PyNumber_Index(o)); }
+PyOwned index_of(PyObject* o) { return own(PyNumber_Index(o)); }
 
 // Signed 64-bit value of an integer; `fits` is false when it does not fit.
 long long as_long_long(PyObject* o, bool& fits) {
-  Ref index = index_of(o);
+  PyOwned index = index_of(o);
   int overflow = 0;
   long long v = PyLong_AsLongLongAndOverflow(index.get(), &overflow);
   if (v == -1 && PyErr_Occurred()) throw PythonErrorSet{};
@@ -34,7 +34,7 @@ long long as_long_long(PyObject* o, bool& fits) {
 
 // A fast sequence of `o`; a str is refused (it is never a sequence of
 // characters here), and so is anything without the sequence protocol.
-Ref sequence_of(PyObject* o) {
+PyOwned sequence_of(PyObject* o) {
   if (PyUnicode_Check(o)) raise(PyExc_TypeError, "a str is not accepted as a sequence");
   if (!PySequence_Check(o)) {
     PyErr_Format(PyExc_TypeError, "'%T' object is not a sequence", o);
@@ -47,11 +47,11 @@ Ref sequence_of(PyObject* o) {
 // while it is converted and the length is re-read after every item.
 template <class T, class F>
 std::vector<T> vector_of(PyObject* o, F convert) {
-  Ref seq = sequence_of(o);
+  PyOwned seq = sequence_of(o);
   std::vector<T> out;
   out.reserve(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(seq.get())));
   for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(seq.get()); ++i) {
-    Ref item = Ref::borrow(PySequence_Fast_GET_ITEM(seq.get(), i));
+    PyOwned item = PyOwned::borrow(PySequence_Fast_GET_ITEM(seq.get(), i));
     out.push_back(convert(item.get()));
   }
   return out;
@@ -107,7 +107,7 @@ int32_t as_int32(PyObject* o) {
 }
 
 uint64_t as_uint64(PyObject* o) {
-  Ref index = index_of(o);
+  PyOwned index = index_of(o);
   unsigned long long v = PyLong_AsUnsignedLongLong(index.get());
   if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
     if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw PythonErrorSet{};
@@ -136,7 +136,7 @@ TextPairs ArgConverter<TextPairs>::convert(PyObject* o) {
 }
 
 ObjectPairs ArgConverter<ObjectPairs>::convert(PyObject* o) {
-  return vector_of<ObjectPairs::value_type>(o, [](PyObject* item) { return text_pair(item, Ref::borrow); });
+  return vector_of<ObjectPairs::value_type>(o, [](PyObject* item) { return text_pair(item, PyOwned::borrow); });
 }
 
 TextGrid ArgConverter<TextGrid>::convert(PyObject* o) {

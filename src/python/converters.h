@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
@@ -24,14 +24,14 @@ using IndexList = std::vector<uint32_t>;
 // views serve until the callee next runs Python code, which could change
 // the sequence.
 struct TextPairs {
-  Ref held;
+  PyOwned held;
   std::vector<std::pair<std::string_view, std::string_view>> pairs;
 
   auto begin() const { return pairs.begin(); }
   auto end() const { return pairs.end(); }
 };
 // A sequence of (str, object) tuples; the objects are held, not inspected.
-using ObjectPairs = std::vector<std::pair<std::string, Ref>>;
+using ObjectPairs = std::vector<std::pair<std::string, PyOwned>>;
 // A sequence of sequences of str: rows of texts.
 using TextGrid = std::vector<std::vector<std::string>>;
 

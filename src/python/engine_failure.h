@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "core/sheet/engine_error.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
-inline Ref none_or_raise(const std::optional<quilm::EngineError>& err) {
+inline PyOwned none_or_raise(const std::optional<quilm::EngineError>& err) {
   if (err) raise(PyExc_ValueError, err->display());
-  return Ref::none();
+  return PyOwned::none();
 }
 
 }  // namespace quilm::py

@@ -2,11 +2,11 @@
 // C++ function whose parameter types pick the argument converters and whose
 // docstring's first line gives the parameter names:
 //
-//   Ref index_to_col(uint32_t index) { ... }
+//   PyOwned index_to_col(uint32_t index) { ... }
 //   constinit const FunctionDef index_to_col_function = module_function<index_to_col,
 //       "index_to_col(index)\n--\n\nConvert a zero-based column index back to uppercase letters.">();
 //
-//   Ref get(SheetState& sheet, std::string_view cell_id) { ... }
+//   PyOwned get(SheetState& sheet, std::string_view cell_id) { ... }
 //   constinit const FunctionDef get_method = sheet_method<get, Access::Shared,
 //       "get($self, cell_id)\n--\n\nGet the computed value of a cell as a string, or None if empty.">();
 //
@@ -29,7 +29,7 @@
 #include "python/converters.h"
 #include "python/exception_translation.h"
 #include "python/interrupt.h"
-#include "python/ref.h"
+#include "python/owned.h"
 #include "python/sheet_object.h"
 #include "python/signature.h"
 
@@ -56,7 +56,7 @@ template <class Body>
 PyObject* guarded(Body&& body) noexcept {
   InterruptScope interrupts;
   try {
-    Ref result = body();
+    PyOwned result = body();
     if (interrupts.raise_kept()) return nullptr;
     if (!result && !PyErr_Occurred()) throw std::logic_error("entry point returned no result and set no error");
     return result.release();
@@ -119,7 +119,7 @@ T convert_arg(PyObject* slot, std::string_view name) {
 
 // Converts the matched slots in parameter order, then calls Impl(lead..., args...).
 template <auto Impl, class Sig, class Args, class... Lead, std::size_t... I>
-Ref convert_and_call(PyObject** slots, std::index_sequence<I...>, Lead&... lead) {
+PyOwned convert_and_call(PyObject** slots, std::index_sequence<I...>, Lead&... lead) {
   // Braced initialisation converts strictly left to right.
   Args values{convert_arg<std::tuple_element_t<I, Args>>(slots[I], Sig::params[I].name)...};
   return Impl(lead..., std::move(std::get<I>(values))...);

@@ -6,11 +6,11 @@
 namespace quilm::py {
 namespace {
 
-Ref evaluate(std::string_view formula) {
+PyOwned evaluate(std::string_view formula) {
   auto result = quilm::evaluate_one_shot(formula);
   if (auto* failure = std::get_if<quilm::OneShotError>(&result)) raise(PyExc_ValueError, failure->message);
   const auto& text = std::get<std::optional<std::string>>(result);
-  return text ? text_to_python(*text) : Ref::none();
+  return text ? text_to_python(*text) : PyOwned::none();
 }
 
 }  // namespace

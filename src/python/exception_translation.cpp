@@ -22,7 +22,7 @@ void set_internal(const char* what) noexcept {
 
 }  // namespace
 
-Ref internal_error_class() {
+PyOwned internal_error_class() {
   if (!g_internal_error) {
     g_internal_error = check(PyErr_NewExceptionWithDoc(
         "quilm.InternalError",
@@ -30,7 +30,7 @@ Ref internal_error_class() {
         "it reports a fault in quilm, never a problem with the caller's data.",
         PyExc_BaseException, nullptr));
   }
-  return Ref::borrow(g_internal_error);
+  return PyOwned::borrow(g_internal_error);
 }
 
 void translate_current_exception() noexcept {

@@ -4,12 +4,12 @@
 // of the engine as if it were an ordinary failure.
 #pragma once
 
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
 // Creates the exception class (once per process) and returns a new reference.
-Ref internal_error_class();
+PyOwned internal_error_class();
 
 // Must be called inside a catch block: sets the Python exception matching
 // the C++ exception being handled. PythonErrorSet leaves the pending error;

@@ -2,14 +2,14 @@
 #include "python/failure_text.h"
 
 #include "python/interrupt.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 namespace {
 
 // UTF-8 of a str; unencodable code points (lone surrogates) become "?".
 std::string utf8_lossy(PyObject* text) {
-  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(text, "utf-8", "replace"));
+  PyOwned bytes = PyOwned::steal(PyUnicode_AsEncodedString(text, "utf-8", "replace"));
   if (!bytes) {
     PyErr_Clear();
     return "?";
@@ -20,7 +20,7 @@ std::string utf8_lossy(PyObject* text) {
 }  // namespace
 
 std::string take_failure_text() {
-  Ref exception = Ref::steal(PyErr_GetRaisedException());
+  PyOwned exception = PyOwned::steal(PyErr_GetRaisedException());
   if (!exception) return interrupted() ? interrupt_text() : "SystemError: no exception was raised";
   std::string text = failure_text_of(exception.get());
   keep_if_interrupt(exception.get(), text);
@@ -29,14 +29,14 @@ std::string take_failure_text() {
 
 std::string failure_text_of(PyObject* exception) {
   std::string out;
-  Ref qualname = Ref::steal(PyType_GetQualName(Py_TYPE(exception)));
+  PyOwned qualname = PyOwned::steal(PyType_GetQualName(Py_TYPE(exception)));
   if (qualname) {
     out = utf8_lossy(qualname.get());
   } else {
     PyErr_Clear();
     out = Py_TYPE(exception)->tp_name;
   }
-  Ref message = Ref::steal(PyObject_Str(exception));
+  PyOwned message = PyOwned::steal(PyObject_Str(exception));
   if (!message) {
     PyErr_Clear();
     return out + ": <exception str() failed>";
@@ -45,7 +45,7 @@ std::string failure_text_of(PyObject* exception) {
 }
 
 void drop_pending_error() {
-  Ref exception = Ref::steal(PyErr_GetRaisedException());
+  PyOwned exception = PyOwned::steal(PyErr_GetRaisedException());
   if (is_interrupt(exception.get())) keep_if_interrupt(exception.get(), failure_text_of(exception.get()));
 }
 

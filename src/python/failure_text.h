@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 

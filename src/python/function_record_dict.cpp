@@ -8,33 +8,35 @@ namespace quilm::py {
 
 namespace {
 
-void set_item(PyObject* dict, const char* key, Ref value) { check_status(PyDict_SetItemString(dict, key, value.get())); }
+void set_item(PyObject* dict, const char* key, PyOwned value) {
+  check_status(PyDict_SetItemString(dict, key, value.get()));
+}
 
-Ref param_to_python(const quilm::ParamInfo& p) {
-  Ref d = own(PyDict_New());
+PyOwned param_to_python(const quilm::ParamInfo& p) {
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), "name", text_to_python(p.name));
-  set_item(d.get(), "optional", Ref::borrow(p.optional ? Py_True : Py_False));
+  set_item(d.get(), "optional", PyOwned::borrow(p.optional ? Py_True : Py_False));
   set_item(d.get(), "description", text_to_python(p.description));
   return d;
 }
 
 }  // namespace
 
-Ref function_record_to_python(const quilm::FunctionRecord& r) {
-  Ref d = own(PyDict_New());
+PyOwned function_record_to_python(const quilm::FunctionRecord& r) {
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), "name", text_to_python(r.name));
-  Ref aliases = own(PyList_New(0));
+  PyOwned aliases = own(PyList_New(0));
   for (auto a : r.aliases) check_status(PyList_Append(aliases.get(), text_to_python(a).get()));
   set_item(d.get(), "aliases", aliases);
   set_item(d.get(), "category", text_to_python(r.category));
-  Ref params = own(PyList_New(0));
+  PyOwned params = own(PyList_New(0));
   for (const auto& p : r.params) check_status(PyList_Append(params.get(), param_to_python(p).get()));
   set_item(d.get(), "params", params);
-  set_item(d.get(), "variadic", r.variadic ? param_to_python(*r.variadic) : Ref::none());
+  set_item(d.get(), "variadic", r.variadic ? param_to_python(*r.variadic) : PyOwned::none());
   set_item(d.get(), "description", text_to_python(r.description));
-  Ref examples = own(PyList_New(0));
+  PyOwned examples = own(PyList_New(0));
   for (const auto& ex : r.examples) {
-    Ref e = own(PyDict_New());
+    PyOwned e = own(PyDict_New());
     set_item(e.get(), "formula", text_to_python(ex.formula));
     set_item(e.get(), "result", text_to_python(ex.result));
     check_status(PyList_Append(examples.get(), e.get()));
@@ -43,8 +45,8 @@ Ref function_record_to_python(const quilm::FunctionRecord& r) {
   return d;
 }
 
-Ref function_list_to_python(const quilm::RegistrySnapshot* registry) {
-  Ref list = own(PyList_New(0));
+PyOwned function_list_to_python(const quilm::RegistrySnapshot* registry) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& r : quilm::list_function_records(registry))
     check_status(PyList_Append(list.get(), function_record_to_python(r).get()));
   return list;
@@ -52,9 +54,9 @@ Ref function_list_to_python(const quilm::RegistrySnapshot* registry) {
 
 namespace {
 
-Ref list_functions() { return function_list_to_python(nullptr); }
+PyOwned list_functions() { return function_list_to_python(nullptr); }
 
-Ref sheet_list_functions(SheetState& sheet) {
+PyOwned sheet_list_functions(SheetState& sheet) {
   auto snapshot = sheet.engine.registry().snapshot();  // keeps custom names alive
   return function_list_to_python(snapshot.get());
 }

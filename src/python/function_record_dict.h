@@ -4,12 +4,12 @@
 #pragma once
 
 #include "core/eval/catalogue.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
-Ref function_record_to_python(const quilm::FunctionRecord& record);
+PyOwned function_record_to_python(const quilm::FunctionRecord& record);
 // A list of the records of list_function_records(registry).
-Ref function_list_to_python(const quilm::RegistrySnapshot* registry);
+PyOwned function_list_to_python(const quilm::RegistrySnapshot* registry);
 
 }  // namespace quilm::py

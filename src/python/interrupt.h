@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 

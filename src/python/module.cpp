@@ -70,9 +70,9 @@ PyMethodDef* function_table() {
   return table.data();
 }
 
-Ref create_module() {
-  Ref module = own(PyModule_Create(&g_module_def));
-  Ref sheet_type = create_sheet_type(module.get());
+PyOwned create_module() {
+  PyOwned module = own(PyModule_Create(&g_module_def));
+  PyOwned sheet_type = create_sheet_type(module.get());
   check_status(PyModule_AddObjectRef(module.get(), "Sheet", sheet_type.get()));
   check_status(PyModule_AddFunctions(module.get(), function_table()));
   check_status(PyModule_AddObjectRef(module.get(), "InternalError", internal_error_class().get()));
@@ -94,6 +94,6 @@ PyMODINIT_FUNC PyInit_quilm() {
             "first");
     }
     if (!g_module) g_module = create_module().release();
-    return Ref::borrow(g_module);
+    return PyOwned::borrow(g_module);
   });
 }

@@ -17,7 +17,7 @@ namespace {
 // A formula's UTF-8 text; `bytes` holds the text when it had to be re-encoded.
 struct EditorFormula {
   std::string_view text;
-  Ref bytes;
+  PyOwned bytes;
 };
 
 }  // namespace
@@ -30,7 +30,7 @@ struct ArgConverter<EditorFormula> {
     if (const char* utf8 = PyUnicode_AsUTF8AndSize(o, &size)) return {{utf8, static_cast<size_t>(size)}, {}};
     if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw PythonErrorSet{};
     PyErr_Clear();
-    Ref bytes = own(PyUnicode_AsEncodedString(o, "utf-8", "replace"));
+    PyOwned bytes = own(PyUnicode_AsEncodedString(o, "utf-8", "replace"));
     std::string_view text(PyBytes_AS_STRING(bytes.get()), static_cast<size_t>(PyBytes_GET_SIZE(bytes.get())));
     return {text, std::move(bytes)};
   }
@@ -38,16 +38,18 @@ struct ArgConverter<EditorFormula> {
 
 namespace {
 
-void set_item(PyObject* dict, const char* key, const Ref& value) {
+void set_item(PyObject* dict, const char* key, const PyOwned& value) {
   check_status(PyDict_SetItemString(dict, key, value.get()));
 }
 
-Ref position_to_python(uint64_t v) { return own(PyLong_FromUnsignedLongLong(v)); }
+PyOwned position_to_python(uint64_t v) { return own(PyLong_FromUnsignedLongLong(v)); }
 
-Ref optional_text(const std::optional<std::string_view>& text) { return text ? text_to_python(*text) : Ref::none(); }
+PyOwned optional_text(const std::optional<std::string_view>& text) {
+  return text ? text_to_python(*text) : PyOwned::none();
+}
 
-Ref completion_item_to_python(const assist::CompletionItem& item) {
-  Ref d = own(PyDict_New());
+PyOwned completion_item_to_python(const assist::CompletionItem& item) {
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), "kind", text_to_python(assist::completion_kind_text(item.kind)));
   set_item(d.get(), "label", text_to_python(item.label));
   set_item(d.get(), "insert", text_to_python(item.insert));
@@ -56,11 +58,11 @@ Ref completion_item_to_python(const assist::CompletionItem& item) {
   return d;
 }
 
-Ref completion_to_python(const assist::Completion& c) {
-  Ref items = own(PyList_New(static_cast<Py_ssize_t>(c.items.size())));
+PyOwned completion_to_python(const assist::Completion& c) {
+  PyOwned items = own(PyList_New(static_cast<Py_ssize_t>(c.items.size())));
   for (size_t i = 0; i < c.items.size(); ++i)
     PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), completion_item_to_python(c.items[i]).release());
-  Ref d = own(PyDict_New());
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), "replace_start", position_to_python(c.replace_start));
   set_item(d.get(), "replace_end", position_to_python(c.replace_end));
   set_item(d.get(), "items", items);
@@ -68,23 +70,25 @@ Ref completion_to_python(const assist::Completion& c) {
 }
 
 // Converts while the registry that a custom record views is still alive.
-Ref signature_help_to_python(const EditorFormula& formula, uint64_t cursor, const RegistrySnapshot* registry) {
+PyOwned signature_help_to_python(const EditorFormula& formula, uint64_t cursor, const RegistrySnapshot* registry) {
   std::optional<assist::SignatureHelp> help = assist::signature_help(formula.text, cursor, registry);
-  if (!help) return Ref::none();
-  Ref d = own(PyDict_New());
+  if (!help) return PyOwned::none();
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), "function", function_record_to_python(help->function));
   set_item(d.get(), "active_param", position_to_python(help->active_param));
   return d;
 }
 
-Ref signature_help(EditorFormula formula, uint64_t cursor) { return signature_help_to_python(formula, cursor, nullptr); }
+PyOwned signature_help(EditorFormula formula, uint64_t cursor) {
+  return signature_help_to_python(formula, cursor, nullptr);
+}
 
-Ref sheet_signature_help(SheetState& sheet, EditorFormula formula, uint64_t cursor) {
+PyOwned sheet_signature_help(SheetState& sheet, EditorFormula formula, uint64_t cursor) {
   std::shared_ptr<const RegistrySnapshot> registry = sheet.engine.registry().snapshot();
   return signature_help_to_python(formula, cursor, registry.get());
 }
 
-Ref sheet_complete(SheetState& sheet, EditorFormula formula, uint64_t cursor) {
+PyOwned sheet_complete(SheetState& sheet, EditorFormula formula, uint64_t cursor) {
   std::vector<std::string_view> names;
   sheet.engine.for_each_name([&](const std::string& name, const std::string&) { names.push_back(name); });
   return completion_to_python(assist::complete(formula.text, cursor, names));

@@ -25,7 +25,7 @@ namespace quilm::py {
 struct TextArg {
   PyObject* object = nullptr;
   std::string_view text;
-  Ref bytes;  // holds `text` when it had to be encoded here
+  PyOwned bytes;  // holds `text` when it had to be encoded here
 };
 
 template <>
@@ -36,7 +36,7 @@ struct ArgConverter<TextArg> {
     if (const char* utf8 = PyUnicode_AsUTF8AndSize(o, &size)) return {o, {utf8, static_cast<size_t>(size)}, {}};
     if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw PythonErrorSet{};
     PyErr_Clear();
-    Ref bytes = own(PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass"));
+    PyOwned bytes = own(PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass"));
     std::string_view text(PyBytes_AS_STRING(bytes.get()), static_cast<size_t>(PyBytes_GET_SIZE(bytes.get())));
     return {o, text, std::move(bytes)};
   }
@@ -47,12 +47,12 @@ namespace {
 // Interned strings for dict keys and kind values; the module lives in one
 // interpreter for the whole process, so they are created once and kept.
 struct Names {
-  Ref start, end, text, kind, cells, row, col, end_col, end_row, unbounded, normalized;
-  std::array<Ref, 6> ref_kinds;
-  std::array<Ref, 12> token_classes;
+  PyOwned start, end, text, kind, cells, row, col, end_col, end_row, unbounded, normalized;
+  std::array<PyOwned, 6> ref_kinds;
+  std::array<PyOwned, 12> token_classes;
 };
 
-Ref intern(std::string_view s) {
+PyOwned intern(std::string_view s) {
   return own(PyUnicode_InternFromString(std::string(s).c_str()));
 }
 
@@ -71,20 +71,20 @@ const Names& names() {
   return *n;
 }
 
-void set_item(PyObject* dict, const Ref& key, const Ref& value) {
+void set_item(PyObject* dict, const PyOwned& key, const PyOwned& value) {
   check_status(PyDict_SetItem(dict, key.get(), value.get()));
 }
 
-Ref py_size(size_t v) { return own(PyLong_FromSize_t(v)); }
+PyOwned py_size(size_t v) { return own(PyLong_FromSize_t(v)); }
 
 // Text made from an argument's text, which may carry encoded surrogates.
-Ref text_from_argument(std::string_view text) {
+PyOwned text_from_argument(std::string_view text) {
   return own(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass"));
 }
 
 // The result of a rewriter: the argument itself when the text is unchanged.
-Ref rewritten(const TextArg& in, const std::string& out) {
-  if (out == in.text && PyUnicode_CheckExact(in.object)) return Ref::borrow(in.object);
+PyOwned rewritten(const TextArg& in, const std::string& out) {
+  if (out == in.text && PyUnicode_CheckExact(in.object)) return PyOwned::borrow(in.object);
   return text_from_argument(out);
 }
 
@@ -97,9 +97,9 @@ const T& value_or_raise(const refs::A1Result<T>& r) {
   return *r;
 }
 
-Ref coord_dict(uint32_t row, uint32_t col) {
+PyOwned coord_dict(uint32_t row, uint32_t col) {
   const Names& n = names();
-  Ref d = own(PyDict_New());
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), n.row, py_size(row));
   set_item(d.get(), n.col, py_size(col));
   return d;
@@ -107,11 +107,11 @@ Ref coord_dict(uint32_t row, uint32_t col) {
 
 // ---- A1 addressing ----
 
-Ref col_to_index(TextArg letters) { return py_size(value_or_raise(refs::col_to_index(letters.text))); }
+PyOwned col_to_index(TextArg letters) { return py_size(value_or_raise(refs::col_to_index(letters.text))); }
 
-Ref index_to_col(uint32_t index) { return text_to_python(refs::index_to_col(index)); }
+PyOwned index_to_col(uint32_t index) { return text_to_python(refs::index_to_col(index)); }
 
-Ref cell_id(uint32_t row, uint32_t col) {
+PyOwned cell_id(uint32_t row, uint32_t col) {
   auto id = refs::cell_id(row, col);
   if (!id) {
     raise(PyExc_ValueError, row == UINT32_MAX
@@ -121,34 +121,34 @@ Ref cell_id(uint32_t row, uint32_t col) {
   return text_to_python(*id);
 }
 
-Ref parse_cell_id(TextArg input) {
+PyOwned parse_cell_id(TextArg input) {
   auto result = refs::parse_cell_id(input.text);
   const auto& c = value_or_raise(result);
   return coord_dict(c.row, c.col);
 }
 
-Ref parse_range(TextArg input) {
+PyOwned parse_range(TextArg input) {
   auto result = refs::parse_range(input.text);
   const auto& r = value_or_raise(result);
   const Names& n = names();
-  Ref d = own(PyDict_New());
+  PyOwned d = own(PyDict_New());
   set_item(d.get(), n.start, coord_dict(r.start.row, r.start.col));
   set_item(d.get(), n.end_col, py_size(r.end_col));
-  set_item(d.get(), n.end_row, r.end_row ? py_size(*r.end_row) : Ref::none());
-  set_item(d.get(), n.unbounded, Ref::borrow(r.end_row ? Py_False : Py_True));
+  set_item(d.get(), n.end_row, r.end_row ? py_size(*r.end_row) : PyOwned::none());
+  set_item(d.get(), n.unbounded, PyOwned::borrow(r.end_row ? Py_False : Py_True));
   set_item(d.get(), n.normalized, text_from_argument(r.normalized));
   return d;
 }
 
-Ref is_unbounded_range(TextArg input) {
-  return Ref::borrow(refs::is_unbounded_range(input.text) ? Py_True : Py_False);
+PyOwned is_unbounded_range(TextArg input) {
+  return PyOwned::borrow(refs::is_unbounded_range(input.text) ? Py_True : Py_False);
 }
 
 // ---- extraction and token classes ----
 
-Ref cell_list(const std::optional<refs::CellRect>& rect) {
+PyOwned cell_list(const std::optional<refs::CellRect>& rect) {
   if (!rect) return own(PyList_New(0));
-  Ref list = own(PyList_New(static_cast<Py_ssize_t>(rect->cell_count())));
+  PyOwned list = own(PyList_New(static_cast<Py_ssize_t>(rect->cell_count())));
   std::string id;
   Py_ssize_t i = 0;
   for (uint64_t row = rect->top; row <= rect->bottom; ++row) {
@@ -163,17 +163,17 @@ Ref cell_list(const std::optional<refs::CellRect>& rect) {
 
 // A list holding one new object per item.
 template <class T, class Convert>
-Ref list_of(const std::vector<T>& items, Convert convert) {
-  Ref list = own(PyList_New(static_cast<Py_ssize_t>(items.size())));
+PyOwned list_of(const std::vector<T>& items, Convert convert) {
+  PyOwned list = own(PyList_New(static_cast<Py_ssize_t>(items.size())));
   for (size_t i = 0; i < items.size(); ++i)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), convert(items[i]).release());
   return list;
 }
 
-Ref extract_refs(TextArg formula) {
+PyOwned extract_refs(TextArg formula) {
   const Names& n = names();
   return list_of(refs::extract_refs(formula.text), [&](const refs::ExtractedRef& r) {
-    Ref d = own(PyDict_New());
+    PyOwned d = own(PyDict_New());
     set_item(d.get(), n.start, py_size(r.start));
     set_item(d.get(), n.end, py_size(r.end));
     set_item(d.get(), n.text, text_from_argument(r.text));
@@ -183,10 +183,10 @@ Ref extract_refs(TextArg formula) {
   });
 }
 
-Ref formula_tokens(TextArg formula) {
+PyOwned formula_tokens(TextArg formula) {
   const Names& n = names();
   return list_of(refs::formula_tokens(formula.text), [&](const refs::ClassSpan& span) {
-    Ref d = own(PyDict_New());
+    PyOwned d = own(PyDict_New());
     set_item(d.get(), n.start, py_size(span.start));
     set_item(d.get(), n.end, py_size(span.end));
     set_item(d.get(), n.kind, n.token_classes[static_cast<size_t>(span.kind)]);
@@ -196,25 +196,25 @@ Ref formula_tokens(TextArg formula) {
 
 // ---- rewriting ----
 
-Ref rewrite_refs_for_deletion(TextArg formula, IndexList deleted_cols, IndexList deleted_rows) {
+PyOwned rewrite_refs_for_deletion(TextArg formula, IndexList deleted_cols, IndexList deleted_rows) {
   return rewritten(formula, refs::rewrite_refs_for_deletion(formula.text, deleted_cols, deleted_rows));
 }
 
-Ref adjust_refs_for_deletion(TextArg formula, IndexList deleted_cols, IndexList deleted_rows) {
+PyOwned adjust_refs_for_deletion(TextArg formula, IndexList deleted_cols, IndexList deleted_rows) {
   return rewritten(formula, refs::adjust_refs_for_deletion(formula.text, deleted_cols, deleted_rows));
 }
 
-Ref adjust_refs_for_insertion(TextArg formula, IndexList inserted_cols, IndexList inserted_rows) {
+PyOwned adjust_refs_for_insertion(TextArg formula, IndexList inserted_cols, IndexList inserted_rows) {
   return rewritten(formula, refs::adjust_refs_for_insertion(formula.text, inserted_cols, inserted_rows));
 }
 
-Ref shift_formula_refs(TextArg formula, int32_t d_row, int32_t d_col, uint32_t max_row, uint32_t max_col) {
+PyOwned shift_formula_refs(TextArg formula, int32_t d_row, int32_t d_col, uint32_t max_row, uint32_t max_col) {
   return rewritten(formula, refs::shift_formula_refs(formula.text, d_row, d_col, max_row, max_col));
 }
 
 // The four block moves share one wrapper shape.
 template <std::string (*Move)(std::string_view, uint32_t, uint32_t, uint32_t)>
-Ref block_move(TextArg formula, uint32_t src_start, uint32_t src_end, uint32_t final_start) {
+PyOwned block_move(TextArg formula, uint32_t src_start, uint32_t src_end, uint32_t final_start) {
   return rewritten(formula, Move(formula.text, src_start, src_end, final_start));
 }
 

@@ -9,8 +9,8 @@ namespace quilm::py {
 namespace {
 
 // The arguments as one Python list, by the typed rule.
-Ref argument_list(const std::vector<quilm::Value>& args) {
-  Ref list = own(PyList_New(static_cast<Py_ssize_t>(args.size())));
+PyOwned argument_list(const std::vector<quilm::Value>& args) {
+  PyOwned list = own(PyList_New(static_cast<Py_ssize_t>(args.size())));
   for (std::size_t i = 0; i < args.size(); ++i) {
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), value_to_python(args[i]).release());
   }
@@ -21,9 +21,9 @@ Ref argument_list(const std::vector<quilm::Value>& args) {
 
 quilm::CallAnswer PythonFunctionAdapter::call(std::vector<quilm::Value> args) const {
   PythonCallScope scope;
-  Ref answer;
+  PyOwned answer;
   try {
-    Ref list = argument_list(args);
+    PyOwned list = argument_list(args);
     answer = call_python(func_.get(), {list.get()});
   } catch (const PythonErrorSet&) {
   }

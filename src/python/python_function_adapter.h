@@ -27,7 +27,7 @@ class PythonFunctionAdapter final : public quilm::CustomFunction {
 
  private:
   std::string name_;
-  HeldRef func_;
+  EngineOwned func_;
 };
 
 }  // namespace quilm::py

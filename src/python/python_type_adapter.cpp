@@ -21,13 +21,13 @@ constexpr const char* kHookNames[PythonTypeAdapter::kHookCount] = {
 
 
 // Runs `make`, which builds arguments and calls Python; a Python error it
-// signals leaves an empty Ref with the exception pending.
+// signals leaves an empty PyOwned with the exception pending.
 template <class F>
-Ref pending_on_error(F&& make) {
+PyOwned pending_on_error(F&& make) {
   try {
     return make();
   } catch (const PythonErrorSet&) {
-    return Ref();
+    return PyOwned();
   }
 }
 
@@ -41,7 +41,7 @@ bool is_bool_answer(PyObject* o) {
 
 }  // namespace
 
-void HeldRef::release(PyObject* o) noexcept {
+void EngineOwned::release(PyObject* o) noexcept {
   if (!o || !Py_IsInitialized()) return;
   if (!PyGILState_Check() && Py_IsFinalizing()) return;
   PyGILState_STATE lock = PyGILState_Ensure();
@@ -59,17 +59,17 @@ PythonCallScope::~PythonCallScope() {
   PyGILState_Release(lock_);
 }
 
-Ref call_python(PyObject* callable, std::initializer_list<PyObject*> args) {
-  if (interrupted()) return Ref();  // the program is being stopped: no more Python code
-  Ref held = Ref::borrow(callable);  // the callable outlives its own call whatever it does
-  if (Py_EnterRecursiveCall(" while calling a quilm handler")) return Ref();
+PyOwned call_python(PyObject* callable, std::initializer_list<PyObject*> args) {
+  if (interrupted()) return PyOwned();  // the program is being stopped: no more Python code
+  PyOwned held = PyOwned::borrow(callable);  // the callable outlives its own call whatever it does
+  if (Py_EnterRecursiveCall(" while calling a quilm handler")) return PyOwned();
   PyObject* result = PyObject_Vectorcall(held.get(), args.begin(), args.size(), nullptr);
   Py_LeaveRecursiveCall();
-  return Ref::steal(result);
+  return PyOwned::steal(result);
 }
 
 std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* handler) {
-  Ref tag = Ref::steal(PyObject_GetAttrString(handler, "type_tag"));
+  PyOwned tag = PyOwned::steal(PyObject_GetAttrString(handler, "type_tag"));
   if (!tag) {
     drop_pending_error();  // whatever the read raised, the handler simply has no usable tag
     raise(PyExc_ValueError, "handler: missing `type_tag`");
@@ -78,17 +78,17 @@ std::shared_ptr<const PythonTypeAdapter> PythonTypeAdapter::capture(PyObject* ha
   if (PyUnicode_GET_LENGTH(tag.get()) == 0) raise(PyExc_ValueError, "handler: `type_tag` must be non-empty");
   auto adapter = std::make_shared<PythonTypeAdapter>(std::string(as_text(tag.get())));
   for (int hook = 0; hook < kHookCount; ++hook) {
-    Ref value = Ref::steal(PyObject_GetAttrString(handler, kHookNames[hook]));
+    PyOwned value = PyOwned::steal(PyObject_GetAttrString(handler, kHookNames[hook]));
     if (!value) {
       drop_pending_error();  // an unreadable hook is an absent one
       continue;
     }
-    adapter->hooks_[hook] = HeldRef(value.get());
+    adapter->hooks_[hook] = EngineOwned(value.get());
   }
   return adapter;
 }
 
-std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
+std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(PyOwned answer) const {
   if (!answer) {
     drop_pending_error();
     return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<quilm::CustomValue> PythonTypeAdapter::claimed(Ref answer) const {
   if (!PyDict_Check(answer.get())) return std::nullopt;
   PyObject* data = nullptr;
   int found = PyDict_GetItemStringRef(answer.get(), "data", &data);
-  Ref held = Ref::steal(data);
+  PyOwned held = PyOwned::steal(data);
   if (found < 0) drop_pending_error();
   if (found <= 0 || !PyUnicode_Check(data)) return std::nullopt;
   return quilm::CustomValue{tag_, lossy_utf8(data)};
@@ -107,7 +107,7 @@ std::optional<quilm::CustomValue> PythonTypeAdapter::parse_literal(std::string_v
   if (!hook) return std::nullopt;
   PythonCallScope scope;
   return claimed(pending_on_error([&] {
-    Ref text = text_to_python(raw);
+    PyOwned text = text_to_python(raw);
     return call_python(hook, {text.get()});
   }));
 }
@@ -118,8 +118,8 @@ std::optional<quilm::CustomValue> PythonTypeAdapter::parse_with(std::string_view
   if (!hook) return parse_literal(raw);
   PythonCallScope scope;
   return claimed(pending_on_error([&] {
-    Ref text = text_to_python(raw);
-    Ref opts = text_to_python(options);
+    PyOwned text = text_to_python(raw);
+    PyOwned opts = text_to_python(options);
     return call_python(hook, {text.get(), opts.get()});
   }));
 }
@@ -128,8 +128,8 @@ std::string PythonTypeAdapter::text_or_data(Hook which, const quilm::CustomValue
   PyObject* hook = hooks_[which].get();
   if (!hook) return v.data;
   PythonCallScope scope;
-  Ref answer = pending_on_error([&] {
-    Ref value = custom_to_python(v);
+  PyOwned answer = pending_on_error([&] {
+    PyOwned value = custom_to_python(v);
     return call_python(hook, {value.get()});
   });
   if (!answer) {
@@ -147,7 +147,7 @@ template <class Answer, class Read>
 Answer PythonTypeAdapter::ask_operator(Hook which, std::string_view op, const quilm::Value& left,
                                        const quilm::Value& right, Read read) const {
   PythonCallScope scope;
-  Ref op_text, lhs, rhs;
+  PyOwned op_text, lhs, rhs;
   try {
     op_text = own(PyUnicode_FromStringAndSize(op.data(), static_cast<Py_ssize_t>(op.size())));
     lhs = value_to_python(left);
@@ -156,7 +156,7 @@ Answer PythonTypeAdapter::ask_operator(Hook which, std::string_view op, const qu
     drop_pending_error();  // operands that cannot be handed over leave the operator unhandled
     return quilm::NotApplicable{};
   }
-  Ref answer = call_python(hooks_[which].get(), {op_text.get(), lhs.get(), rhs.get()});
+  PyOwned answer = call_python(hooks_[which].get(), {op_text.get(), lhs.get(), rhs.get()});
   if (!answer) return quilm::HookError{take_failure_text()};
   if (answer.get() == Py_None) return quilm::NotApplicable{};
   return read(answer.get());
@@ -194,8 +194,8 @@ std::optional<double> PythonTypeAdapter::as_number(const quilm::CustomValue& v) 
   PyObject* hook = hooks_[AsNumber].get();
   if (!hook) return std::nullopt;
   PythonCallScope scope;
-  Ref answer = pending_on_error([&] {
-    Ref value = custom_to_python(v);
+  PyOwned answer = pending_on_error([&] {
+    PyOwned value = custom_to_python(v);
     return call_python(hook, {value.get()});
   });
   if (!answer || answer.get() == Py_None) {

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "core/extension/custom.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
@@ -29,14 +29,14 @@ namespace quilm::py {
 // release takes the lock first. Once the interpreter is gone (or is being
 // finalised by another thread) the reference is deliberately leaked: there is
 // nothing left to release it into, and waiting for the lock would never end.
-class HeldRef {
+class EngineOwned {
  public:
-  HeldRef() = default;
+  EngineOwned() = default;
   // Takes a new reference to `o` (NULL allowed); the caller holds the lock.
-  explicit HeldRef(PyObject* o) : p_(Py_XNewRef(o)) {}
-  ~HeldRef() { release(p_); }
-  HeldRef(HeldRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  HeldRef& operator=(HeldRef&& other) noexcept {
+  explicit EngineOwned(PyObject* o) : p_(Py_XNewRef(o)) {}
+  ~EngineOwned() { release(p_); }
+  EngineOwned(EngineOwned&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  EngineOwned& operator=(EngineOwned&& other) noexcept {
     release(std::exchange(p_, std::exchange(other.p_, nullptr)));
     return *this;
   }
@@ -67,7 +67,7 @@ class PythonCallScope {
 // Calls `callable` with positional arguments inside a recursion guard (a
 // handler that re-enters the module through other sheets cannot exhaust the
 // C stack). NULL with the exception pending when the call fails.
-Ref call_python(PyObject* callable, std::initializer_list<PyObject*> args);
+PyOwned call_python(PyObject* callable, std::initializer_list<PyObject*> args);
 
 class PythonTypeAdapter final : public quilm::CustomType {
  public:
@@ -94,7 +94,7 @@ class PythonTypeAdapter final : public quilm::CustomType {
   explicit PythonTypeAdapter(std::string tag) : tag_(std::move(tag)) {}
 
  private:
-  std::optional<quilm::CustomValue> claimed(Ref answer) const;
+  std::optional<quilm::CustomValue> claimed(PyOwned answer) const;
   std::string text_or_data(Hook hook, const quilm::CustomValue& v) const;
   // Asks binary_op or compare about (operator text, left, right): not
   // handled for None or operands that cannot be handed over, the failure
@@ -104,7 +104,7 @@ class PythonTypeAdapter final : public quilm::CustomType {
                       Read read) const;
 
   std::string tag_;
-  std::array<HeldRef, kHookCount> hooks_;
+  std::array<EngineOwned, kHookCount> hooks_;
 };
 
 }  // namespace quilm::py

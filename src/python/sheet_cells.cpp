@@ -8,9 +8,9 @@
 namespace quilm::py {
 namespace {
 
-Ref set_cells(SheetState& sheet, TextPairs changes) { return none_or_raise(sheet.engine.set_cells(changes.pairs)); }
+PyOwned set_cells(SheetState& sheet, TextPairs changes) { return none_or_raise(sheet.engine.set_cells(changes.pairs)); }
 
-Ref set_cells_typed(SheetState& sheet, ObjectPairs changes) {
+PyOwned set_cells_typed(SheetState& sheet, ObjectPairs changes) {
   std::vector<std::pair<std::string, quilm::TypedInput>> inputs;
   inputs.reserve(changes.size());
   for (auto& [id, payload] : changes) {
@@ -21,18 +21,18 @@ Ref set_cells_typed(SheetState& sheet, ObjectPairs changes) {
   return none_or_raise(sheet.engine.set_cells_typed(std::move(inputs)));
 }
 
-Ref get(SheetState& sheet, std::string_view cell_id) {
+PyOwned get(SheetState& sheet, std::string_view cell_id) {
   quilm::Value v = sheet.engine.get(cell_id);
-  if (v.is_empty()) return Ref::none();
+  if (v.is_empty()) return PyOwned::none();
   return text_to_python(quilm::display_text(v));
 }
 
-Ref get_typed(SheetState& sheet, std::string_view cell_id) { return value_to_python(sheet.engine.get(cell_id)); }
+PyOwned get_typed(SheetState& sheet, std::string_view cell_id) { return value_to_python(sheet.engine.get(cell_id)); }
 
 // {cell id: converted value} over every computed value that is not empty.
 template <class Convert>
-Ref computed_dict(SheetState& sheet, Convert convert) {
-  Ref out = own(PyDict_New());
+PyOwned computed_dict(SheetState& sheet, Convert convert) {
+  PyOwned out = own(PyDict_New());
   sheet.engine.for_each_computed([&](const std::string& id, const quilm::Value& v) {
     if (v.is_empty()) return;
     check_status(PyDict_SetItem(out.get(), text_to_python(id).get(), convert(v).get()));
@@ -40,11 +40,11 @@ Ref computed_dict(SheetState& sheet, Convert convert) {
   return out;
 }
 
-Ref get_all(SheetState& sheet) {
+PyOwned get_all(SheetState& sheet) {
   return computed_dict(sheet, [](const quilm::Value& v) { return text_to_python(quilm::display_text(v)); });
 }
 
-Ref get_all_typed(SheetState& sheet) { return computed_dict(sheet, value_to_python); }
+PyOwned get_all_typed(SheetState& sheet) { return computed_dict(sheet, value_to_python); }
 
 }  // namespace
 

@@ -27,9 +27,9 @@ namespace {
 using RegisterExtension = std::optional<std::string> (*)(Registry&);
 
 template <RegisterExtension Register>
-Ref register_extension(SheetState& sheet) {
+PyOwned register_extension(SheetState& sheet) {
   if (auto err = Register(sheet.engine.registry())) raise(PyExc_ValueError, *err);
-  return Ref::none();
+  return PyOwned::none();
 }
 
 template <RegisterExtension Register, FixedString Doc>

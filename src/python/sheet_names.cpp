@@ -5,19 +5,19 @@
 namespace quilm::py {
 namespace {
 
-Ref set_name(SheetState& sheet, std::string_view name, std::string_view definition) {
+PyOwned set_name(SheetState& sheet, std::string_view name, std::string_view definition) {
   return none_or_raise(sheet.engine.set_name(name, definition));
 }
 
-Ref remove_name(SheetState& sheet, std::string_view name) { return none_or_raise(sheet.engine.remove_name(name)); }
+PyOwned remove_name(SheetState& sheet, std::string_view name) { return none_or_raise(sheet.engine.remove_name(name)); }
 
-Ref get_name(SheetState& sheet, std::string_view name) {
+PyOwned get_name(SheetState& sheet, std::string_view name) {
   auto def = sheet.engine.get_name(name);
-  return def ? text_to_python(*def) : Ref::none();
+  return def ? text_to_python(*def) : PyOwned::none();
 }
 
-Ref names(SheetState& sheet) {
-  Ref out = own(PyDict_New());
+PyOwned names(SheetState& sheet) {
+  PyOwned out = own(PyDict_New());
   sheet.engine.for_each_name([&](const std::string& name, const std::string& definition) {
     check_status(PyDict_SetItem(out.get(), text_to_python(name).get(), text_to_python(definition).get()));
   });

@@ -3,7 +3,7 @@
 // slot or cyclic GC, with __new__ as its only special method.
 #pragma once
 
-#include "python/ref.h"
+#include "python/owned.h"
 #include "python/sheet_state.h"
 
 namespace quilm::py {
@@ -18,6 +18,6 @@ inline SheetState& sheet_state(PyObject* self) { return reinterpret_cast<SheetOb
 // Creates the Sheet type with the method table assembled from the per-topic
 // declarations (sheet_methods.h). `module` may be NULL (a type owned by no
 // module, as the binding tests use).
-Ref create_sheet_type(PyObject* module);
+PyOwned create_sheet_type(PyObject* module);
 
 }  // namespace quilm::py

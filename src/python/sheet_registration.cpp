@@ -10,22 +10,22 @@
 namespace quilm::py {
 namespace {
 
-Ref register_type(SheetState& sheet, PyObject* handler) {
+PyOwned register_type(SheetState& sheet, PyObject* handler) {
   auto adapter = PythonTypeAdapter::capture(handler);
   if (auto err = sheet.engine.registry().register_type(std::move(adapter))) raise(PyExc_ValueError, *err);
-  return Ref::none();
+  return PyOwned::none();
 }
 
-Ref register_function(SheetState& sheet, std::string_view name, PyObject* func) {
+PyOwned register_function(SheetState& sheet, std::string_view name, PyObject* func) {
   if (name.empty()) raise(PyExc_ValueError, "register_function: name must be non-empty");
   auto adapter = std::make_shared<PythonFunctionAdapter>(std::string(name), func);
   if (auto err = sheet.engine.registry().register_function(std::move(adapter))) raise(PyExc_ValueError, *err);
-  return Ref::none();
+  return PyOwned::none();
 }
 
-Ref try_parse(SheetState& sheet, std::string_view type_tag, std::string_view raw, std::string_view options) {
+PyOwned try_parse(SheetState& sheet, std::string_view type_tag, std::string_view raw, std::string_view options) {
   std::optional<quilm::CustomValue> parsed = sheet.engine.registry().try_parse(type_tag, raw, options);
-  return parsed ? custom_to_python(*parsed) : Ref::none();
+  return parsed ? custom_to_python(*parsed) : PyOwned::none();
 }
 
 }  // namespace

@@ -7,60 +7,60 @@ namespace quilm::py {
 namespace {
 
 template <class Convert>
-Ref array_to_python(const quilm::ArrayValue& a, Convert convert) {
-  Ref rows = own(PyList_New(a.rows()));
+PyOwned array_to_python(const quilm::ArrayValue& a, Convert convert) {
+  PyOwned rows = own(PyList_New(a.rows()));
   for (uint32_t r = 0; r < a.rows(); ++r) {
-    Ref row = own(PyList_New(a.cols()));
+    PyOwned row = own(PyList_New(a.cols()));
     for (uint32_t c = 0; c < a.cols(); ++c) PyList_SET_ITEM(row.get(), c, convert(a.at(r, c)).release());
     PyList_SET_ITEM(rows.get(), r, row.release());
   }
   return rows;
 }
 
-Ref spill_at(SheetState& sheet, std::string_view cell_id) {
+PyOwned spill_at(SheetState& sheet, std::string_view cell_id) {
   auto size = sheet.engine.spill_at(cell_id);
-  if (!size) return Ref::none();
-  Ref d = own(PyDict_New());
+  if (!size) return PyOwned::none();
+  PyOwned d = own(PyDict_New());
   check_status(PyDict_SetItemString(d.get(), "rows", own(PyLong_FromUnsignedLong(size->rows)).get()));
   check_status(PyDict_SetItemString(d.get(), "cols", own(PyLong_FromUnsignedLong(size->cols)).get()));
   return d;
 }
 
-Ref owner_of(SheetState& sheet, std::string_view cell_id) {
+PyOwned owner_of(SheetState& sheet, std::string_view cell_id) {
   auto owner = sheet.engine.owner_of(cell_id);
-  return owner ? text_to_python(*owner) : Ref::none();
+  return owner ? text_to_python(*owner) : PyOwned::none();
 }
 
-Ref get_array(SheetState& sheet, std::string_view cell_id) {
+PyOwned get_array(SheetState& sheet, std::string_view cell_id) {
   const quilm::ArrayValue* a = sheet.engine.get_array(cell_id);
-  if (!a) return Ref::none();
+  if (!a) return PyOwned::none();
   return array_to_python(*a, [](const quilm::Value& v) { return text_to_python(quilm::display_text(v)); });
 }
 
-Ref get_array_typed(SheetState& sheet, std::string_view cell_id) {
+PyOwned get_array_typed(SheetState& sheet, std::string_view cell_id) {
   const quilm::ArrayValue* a = sheet.engine.get_array(cell_id);
-  if (!a) return Ref::none();
+  if (!a) return PyOwned::none();
   return array_to_python(*a, [](const quilm::Value& v) { return value_to_python(v); });
 }
 
-Ref pin_value(SheetState& sheet, std::string_view cell_id, TextGrid rows) {
+PyOwned pin_value(SheetState& sheet, std::string_view cell_id, TextGrid rows) {
   if (auto shape = sheet.engine.pin_value(cell_id, rows)) raise(PyExc_ValueError, "InvalidShape: " + *shape);
-  return Ref::none();
+  return PyOwned::none();
 }
 
-Ref unpin_value(SheetState& sheet, std::string_view cell_id) {
+PyOwned unpin_value(SheetState& sheet, std::string_view cell_id) {
   sheet.engine.unpin_value(cell_id);
-  return Ref::none();
+  return PyOwned::none();
 }
 
-Ref pinned_cells(SheetState& sheet) {
-  Ref list = own(PyList_New(0));
+PyOwned pinned_cells(SheetState& sheet) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& id : sheet.engine.pinned_cells()) check_status(PyList_Append(list.get(), text_to_python(id).get()));
   return list;
 }
 
-Ref is_pinned(SheetState& sheet, std::string_view cell_id) {
-  return Ref::borrow(sheet.engine.is_pinned(cell_id) ? Py_True : Py_False);
+PyOwned is_pinned(SheetState& sheet, std::string_view cell_id) {
+  return PyOwned::borrow(sheet.engine.is_pinned(cell_id) ? Py_True : Py_False);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 namespace quilm::py {
 namespace {
 
-Ref force_full_recalculation(SheetState& sheet, PyObject* on) {
+PyOwned force_full_recalculation(SheetState& sheet, PyObject* on) {
   int flag = PyObject_IsTrue(on);
   if (flag < 0) throw PythonErrorSet{};
   sheet.engine.force_full_recalculation(flag != 0);
-  return Ref::none();
+  return PyOwned::none();
 }
 
 }  // namespace

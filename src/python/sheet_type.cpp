@@ -66,7 +66,7 @@ PyObject* sheet_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
       Py_DECREF(type);
       throw;
     }
-    return Ref::steal(self);
+    return PyOwned::steal(self);
   });
 }
 
@@ -100,7 +100,7 @@ PyMethodDef* method_table() {
 
 }  // namespace
 
-Ref create_sheet_type(PyObject* module) {
+PyOwned create_sheet_type(PyObject* module) {
   PyType_Slot slots[] = {
       {Py_tp_new, reinterpret_cast<void*>(sheet_new)},
       {Py_tp_dealloc, reinterpret_cast<void*>(sheet_dealloc)},

@@ -12,14 +12,14 @@ namespace {
 
 // Borrowed-or-owned item lookup that lets errors other than a missing key
 // propagate.
-Ref item(PyObject* dict, const char* key) {
+PyOwned item(PyObject* dict, const char* key) {
   PyObject* value = nullptr;
   int found = check_status(PyDict_GetItemStringRef(dict, key, &value));
-  return found ? Ref::steal(value) : Ref();
+  return found ? PyOwned::steal(value) : PyOwned();
 }
 
 std::variant<std::string, std::string> required_text(PyObject* dict, std::string_view kind, const char* key) {
-  Ref v = item(dict, key);
+  PyOwned v = item(dict, key);
   if (!v) return std::variant<std::string, std::string>(std::in_place_index<1>, std::string(kind) + ": missing key `" + key + "`");
   if (!PyUnicode_Check(v.get()))
     return std::variant<std::string, std::string>(std::in_place_index<1>, std::string(kind) + ": `" + key + "` must be str");
@@ -33,7 +33,7 @@ std::variant<quilm::TypedInput, std::string> typed_input_from_payload(PyObject* 
   auto fail = [](std::string msg) { return Result(std::in_place_index<1>, std::move(msg)); };
   auto ok = [](quilm::TypedInput in) { return Result(std::in_place_index<0>, std::move(in)); };
   if (!PyDict_Check(payload)) return fail("payload must be a dict");
-  Ref kind_obj = item(payload, "kind");
+  PyOwned kind_obj = item(payload, "kind");
   if (!kind_obj) return fail("missing key `kind`");
   if (!PyUnicode_Check(kind_obj.get())) return fail("`kind` must be str");
   std::string kind(as_text(kind_obj.get()));
@@ -45,7 +45,7 @@ std::variant<quilm::TypedInput, std::string> typed_input_from_payload(PyObject* 
   }
   if (kind == "empty") return ok(quilm::TypedInput(std::in_place_index<0>, std::string()));
   if (kind == "number") {
-    Ref v = item(payload, "value");
+    PyOwned v = item(payload, "value");
     if (!v) return fail("number: missing key `value`");
     double d = PyFloat_AsDouble(v.get());
     if (d == -1.0 && PyErr_Occurred()) {
@@ -55,7 +55,7 @@ std::variant<quilm::TypedInput, std::string> typed_input_from_payload(PyObject* 
     return ok(quilm::Value::number(d));
   }
   if (kind == "boolean") {
-    Ref v = item(payload, "value");
+    PyOwned v = item(payload, "value");
     if (!v) return fail("boolean: missing key `value`");
     if (!PyBool_Check(v.get())) return fail("boolean: `value` must be bool");
     return ok(quilm::Value::boolean(v.get() == Py_True));

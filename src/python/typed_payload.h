@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "core/sheet/engine.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 

@@ -37,7 +37,7 @@ Lookup text_item(PyObject* dict, const char* key, std::string& out) {
   PyObject* item = nullptr;
   int found = PyDict_GetItemStringRef(dict, key, &item);
   if (found < 0) return Lookup::Failed;
-  Ref held = Ref::steal(item);
+  PyOwned held = PyOwned::steal(item);
   if (found == 0 || !PyUnicode_Check(item)) return Lookup::Missing;
   out = lossy_utf8(item);
   return Lookup::Found;
@@ -66,7 +66,7 @@ std::variant<quilm::Value, PythonFailure> value_from_python(PyObject* obj) {
       if (data_found == Lookup::Found) return quilm::Value::custom(std::move(tag), std::move(data));
     }
   }
-  Ref text = Ref::steal(PyObject_Str(obj));
+  PyOwned text = PyOwned::steal(PyObject_Str(obj));
   if (!text) return PythonFailure{take_failure_text()};
   return quilm::Value::string(lossy_utf8(text.get()));
 }
@@ -77,7 +77,7 @@ std::string lossy_utf8(PyObject* str) {
   if (utf8) return std::string(utf8, static_cast<std::size_t>(size));
   // Lone surrogates cannot be UTF-8; keep the rest of the text readable.
   PyErr_Clear();
-  Ref bytes = Ref::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
+  PyOwned bytes = PyOwned::steal(PyUnicode_AsEncodedString(str, "utf-8", "replace"));
   if (!bytes) {
     PyErr_Clear();
     return {};

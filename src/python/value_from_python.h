@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "core/values/value.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 

@@ -6,16 +6,16 @@
 #pragma once
 
 #include "core/values/value.h"
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
 // The number rule alone: int when finite, integral and |x| < 2^53 (so -0.0
 // becomes 0), float otherwise.
-Ref number_to_python(double x);
+PyOwned number_to_python(double x);
 
-Ref custom_to_python(const quilm::CustomValue& custom);
+PyOwned custom_to_python(const quilm::CustomValue& custom);
 
-Ref value_to_python(const quilm::Value& value);
+PyOwned value_to_python(const quilm::Value& value);
 
 }  // namespace quilm::py

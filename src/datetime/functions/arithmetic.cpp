@@ -1,9 +1,9 @@
 // DATEADD and DATESUB: a temporal value moved by a span with exactly the
-// rules of the "+" and "-" operators (ops/shift.h), but with these
+// rules of the "+" and "-" operators (temporal/shift.h), but with these
 // functions' own messages, a jtime's refusal of calendar units included.
 #include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
-#include "datetime/ops/shift.h"
+#include "datetime/temporal/shift.h"
 
 namespace quilm::datetime {
 namespace {

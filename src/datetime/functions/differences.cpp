@@ -2,7 +2,7 @@
 // span measures. All are exact nanosecond distances (128-bit, so the whole
 // supported range fits) turned into seconds once and then divided: results
 // are signed and never rounded to whole units. These are numbers, not spans,
-// so they do not go through the span differences of ops/difference.h.
+// so they do not go through the span differences of temporal/difference.h.
 #include "datetime/calendar/exact_time.h"
 #include "datetime/span/apply.h"
 #include "datetime/functions/families.h"

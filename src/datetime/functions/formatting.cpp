@@ -1,11 +1,11 @@
 // FORMAT and ISO. FORMAT renders with the directive engine (format.h), fed
-// from the read-back value as the jzoned display is (ops/format_input.h); a
+// from the read-back value as the jzoned display is (temporal/format_input.h); a
 // rendering failure (a directive the value cannot supply, a bad directive)
 // is named as FORMAT's. ISO gives any custom value's data text unchanged.
 #include "datetime/directives/format.h"
 #include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
-#include "datetime/ops/format_input.h"
+#include "datetime/temporal/format_input.h"
 
 namespace quilm::datetime {
 namespace {

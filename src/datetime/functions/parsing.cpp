@@ -6,7 +6,7 @@
 #include "datetime/directives/parse.h"
 #include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
-#include "datetime/ops/zoned_parts.h"
+#include "datetime/temporal/zoned_parts.h"
 #include "datetime/text/span_parse.h"
 
 namespace quilm::datetime {

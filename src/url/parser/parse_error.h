@@ -20,8 +20,10 @@ enum class ParseError : uint8_t {
   InvalidDomainCharacter,
   RelativeUrlWithoutBase,
   RelativeUrlWithCannotBeABaseBase,
-  SetHostOnCannotBeABaseUrl,  // kept for completeness: only a host setter could fail so
-  Overflow,                   // the input is longer than 32-bit offsets can address
+  // One of the reasons the URL functions may name, though no parse fails so:
+  // only setting the host of a URL with an opaque path could.
+  SetHostOnCannotBeABaseUrl,
+  Overflow,  // the input is longer than 32-bit offsets can address
 };
 
 std::string_view reason_text(ParseError e);

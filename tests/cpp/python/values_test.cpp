@@ -40,13 +40,13 @@ TEST_F(Values, EngineValueToPython) {
       {quilm::Value::custom("jdate", "2024-01-02"), "{'type_tag': 'jdate', 'data': '2024-01-02'}"},
   };
   for (const auto& c : cases) {
-    Ref got = value_to_python(c.value);
-    Ref expected = eval(c.expected);
+    PyOwned got = value_to_python(c.value);
+    PyOwned expected = eval(c.expected);
     ASSERT_TRUE(got && expected);
     EXPECT_TRUE(Py_IS_TYPE(got.get(), Py_TYPE(expected.get()))) << c.expected;
     EXPECT_EQ(PyObject_RichCompareBool(got.get(), expected.get(), Py_EQ), 1) << c.expected;
   }
-  Ref nan = value_to_python(quilm::Value::number(std::nan("")));
+  PyOwned nan = value_to_python(quilm::Value::number(std::nan("")));
   EXPECT_TRUE(PyFloat_CheckExact(nan.get()) && std::isnan(PyFloat_AS_DOUBLE(nan.get())));
   set("custom", value_to_python(quilm::Value::custom("t", "d")).get());
   run("assert list(custom) == ['type_tag', 'data']");
@@ -98,7 +98,7 @@ class WorseStr:
       {"'\\ud800x'", Value::string("?x")},
   };
   for (const auto& c : cases) {
-    Ref object = eval(c.object);
+    PyOwned object = eval(c.object);
     ASSERT_TRUE(object);
     auto got = value_from_python(object.get());
     EXPECT_FALSE(PyErr_Occurred()) << c.object;
@@ -107,8 +107,8 @@ class WorseStr:
   }
 
   // An int too large for a float is text: its decimal digits.
-  Ref huge = eval("2**1100");
-  Ref digits = eval("str(2**1100)");
+  PyOwned huge = eval("2**1100");
+  PyOwned digits = eval("str(2**1100)");
   auto converted = value_from_python(huge.get());
   ASSERT_TRUE(std::holds_alternative<Value>(converted));
   EXPECT_TRUE(std::get<Value>(converted) == Value::string(PyUnicode_AsUTF8(digits.get())));
@@ -123,7 +123,7 @@ class WorseStr:
       {"{Clashing(): 1}", "RuntimeError: eq failed"},
   };
   for (const auto& f : failures) {
-    Ref object = eval(f.object);
+    PyOwned object = eval(f.object);
     ASSERT_TRUE(object);
     auto got = value_from_python(object.get());
     EXPECT_FALSE(PyErr_Occurred()) << f.object;

@@ -1,7 +1,7 @@
 // Temporal ± span (see shift.h). Dates, date-times and times are the span
 // component's application; zoned values add the resolution between the
 // calendar part and the exact time part.
-#include "datetime/ops/shift.h"
+#include "datetime/temporal/shift.h"
 
 #include "datetime/span/apply.h"
 

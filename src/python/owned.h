@@ -16,29 +16,29 @@ namespace quilm::py {
 struct PythonErrorSet {};
 
 // A strong reference that is released when it goes out of scope.
-class Ref {
+class PyOwned {
  public:
-  Ref() = default;
+  PyOwned() = default;
   // Takes ownership of a new reference (which may be NULL).
-  static Ref steal(PyObject* o) { return Ref(o); }
+  static PyOwned steal(PyObject* o) { return PyOwned(o); }
   // Adds a reference to a borrowed one.
-  static Ref borrow(PyObject* o) { return Ref(Py_XNewRef(o)); }
-  static Ref none() { return Ref(Py_NewRef(Py_None)); }
+  static PyOwned borrow(PyObject* o) { return PyOwned(Py_XNewRef(o)); }
+  static PyOwned none() { return PyOwned(Py_NewRef(Py_None)); }
 
-  Ref(const Ref& other) : p_(Py_XNewRef(other.p_)) {}
-  Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  Ref& operator=(Ref other) noexcept {
+  PyOwned(const PyOwned& other) : p_(Py_XNewRef(other.p_)) {}
+  PyOwned(PyOwned&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  PyOwned& operator=(PyOwned other) noexcept {
     std::swap(p_, other.p_);
     return *this;
   }
-  ~Ref() { Py_XDECREF(p_); }
+  ~PyOwned() { Py_XDECREF(p_); }
 
   PyObject* get() const { return p_; }
   PyObject* release() { return std::exchange(p_, nullptr); }
   explicit operator bool() const { return p_ != nullptr; }
 
  private:
-  explicit Ref(PyObject* o) : p_(o) {}
+  explicit PyOwned(PyObject* o) : p_(o) {}
   PyObject* p_ = nullptr;
 };
 
@@ -48,7 +48,7 @@ inline PyObject* check(PyObject* o) {
   return o;
 }
 // Owns a new reference returned by the C API, throwing on NULL.
-inline Ref own(PyObject* o) { return Ref::steal(check(o)); }
+inline PyOwned own(PyObject* o) { return PyOwned::steal(check(o)); }
 // Throws PythonErrorSet when the C API reported a failure by returning -1.
 inline int check_status(int status) {
   if (status < 0) throw PythonErrorSet{};
@@ -60,6 +60,6 @@ inline int check_status(int status) {
 
 // A Python str holding UTF-8 text; undecodable bytes become U+FFFD, so text
 // that came out of the engine always reaches Python.
-Ref text_to_python(std::string_view text);
+PyOwned text_to_python(std::string_view text);
 
 }  // namespace quilm::py

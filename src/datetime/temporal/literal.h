@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 namespace quilm::datetime {
 

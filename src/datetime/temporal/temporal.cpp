@@ -1,6 +1,6 @@
 // Reading and writing the data texts of the six kinds (see temporal.h): a
 // dispatch over the parsers and writers of calendar/, span/, text/ and zone/.
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 #include "datetime/text/civil_write.h"
 #include "datetime/text/span_write.h"

@@ -1,16 +1,16 @@
 // The two primitive helpers every converter leans on: raising with a UTF-8
 // message and building a str from engine text.
-#include "python/ref.h"
+#include "python/owned.h"
 
 namespace quilm::py {
 
 void raise(PyObject* type, std::string_view message) {
-  Ref text = text_to_python(message);
+  PyOwned text = text_to_python(message);
   PyErr_SetObject(type, text.get());
   throw PythonErrorSet{};
 }
 
-Ref text_to_python(std::string_view text) {
+PyOwned text_to_python(std::string_view text) {
   return own(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
 }
 

@@ -1,4 +1,4 @@
-#include "datetime/ops/format_input.h"
+#include "datetime/temporal/format_input.h"
 
 namespace quilm::datetime {
 

@@ -3,7 +3,7 @@
 // parts of a zoned format-driven parse, with the messages PARSE_ZONED shows.
 #include <gtest/gtest.h>
 
-#include "datetime/ops/zoned_parts.h"
+#include "datetime/temporal/zoned_parts.h"
 #include "datetime/zone/zoned_text.h"
 
 namespace quilm::datetime {

@@ -1,4 +1,4 @@
-#include "datetime/ops/literal.h"
+#include "datetime/temporal/literal.h"
 
 #include "datetime/text/literal_shape.h"
 #include "datetime/zone/zoned_text.h"

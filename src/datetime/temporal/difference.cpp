@@ -1,5 +1,5 @@
 // The four differences (see difference.h), on the span component's layouts.
-#include "datetime/ops/difference.h"
+#include "datetime/temporal/difference.h"
 
 #include "datetime/span/difference.h"
 

@@ -1,4 +1,4 @@
-#include "datetime/ops/zoned_parts.h"
+#include "datetime/temporal/zoned_parts.h"
 
 #include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_write.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "datetime/directives/format.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 namespace quilm::datetime {
 
