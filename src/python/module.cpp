@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "python/entry.h"
-#include "python/exception_translation.h"
-#include "python/module_functions.h"
-#include "python/sheet_object.h"
+#include "python/frame/entry.h"
+#include "python/frame/exception_translation.h"
+#include "python/module_functions/functions.h"
+#include "python/frame/sheet_object.h"
+#include "python/sheet_methods/methods.h"
 
 #ifndef QUILM_VERSION
 #error "QUILM_VERSION must name the package version (src/python/version.cmake)"

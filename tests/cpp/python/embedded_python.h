@@ -9,8 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "python/entry.h"
-#include "python/failure_text.h"
+#include "python/frame/entry.h"
+#include "python/frame/failure_text.h"
 
 namespace quilm::py::testing {
 

@@ -6,6 +6,7 @@
 
 #include "core/internal_error.h"
 #include "embedded_python.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {

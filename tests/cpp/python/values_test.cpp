@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "embedded_python.h"
-#include "python/value_from_python.h"
-#include "python/value_to_python.h"
+#include "python/conversions/value_from_python.h"
+#include "python/conversions/value_to_python.h"
 
 namespace quilm::py {
 namespace {
