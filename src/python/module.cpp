@@ -11,8 +11,8 @@
 
 #include "python/frame/entry.h"
 #include "python/frame/exception_translation.h"
-#include "python/module_functions/functions.h"
 #include "python/frame/sheet_object.h"
+#include "python/module_functions/functions.h"
 #include "python/sheet_methods/methods.h"
 
 #ifndef QUILM_VERSION
@@ -21,29 +21,6 @@
 
 namespace quilm::py {
 namespace {
-
-// The module functions in their documented order.
-const FunctionDef* const kModuleFunctions[] = {
-    &evaluate_function,
-    &extract_refs_function,
-    &formula_tokens_function,
-    &rewrite_refs_for_deletion_function,
-    &adjust_refs_for_deletion_function,
-    &adjust_refs_for_insertion_function,
-    &adjust_refs_for_column_block_move_function,
-    &adjust_refs_for_column_block_move_data_following_function,
-    &adjust_refs_for_row_block_move_function,
-    &adjust_refs_for_row_block_move_data_following_function,
-    &shift_formula_refs_function,
-    &parse_range_function,
-    &is_unbounded_range_function,
-    &parse_cell_id_function,
-    &col_to_index_function,
-    &index_to_col_function,
-    &cell_id_function,
-    &list_functions_function,
-    &signature_help_function,
-};
 
 PyModuleDef g_module_def = {
     PyModuleDef_HEAD_INIT,

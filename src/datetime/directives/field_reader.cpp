@@ -7,8 +7,8 @@
 
 #include "base/utf8.h"
 #include "datetime/directives/english_names.h"
-#include "datetime/text/quote.h"
 #include "datetime/directives/parsed_fields.h"
+#include "datetime/text/quote.h"
 #include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {

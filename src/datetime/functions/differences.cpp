@@ -4,9 +4,9 @@
 // are signed and never rounded to whole units. These are numbers, not spans,
 // so they do not go through the span differences of temporal/difference.h.
 #include "datetime/calendar/exact_time.h"
-#include "datetime/span/apply.h"
 #include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
+#include "datetime/span/apply.h"
 
 namespace quilm::datetime {
 namespace {

@@ -1,8 +1,8 @@
 #include "datetime/temporal/zoned_parts.h"
 
-#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/zone/designation.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/zone/zoned_text.h"
 
 namespace quilm::datetime {

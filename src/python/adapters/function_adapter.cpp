@@ -1,9 +1,9 @@
 // Python callables as custom functions; see function_adapter.h.
 #include "python/adapters/function_adapter.h"
 
-#include "python/frame/failure_text.h"
 #include "python/conversions/value_from_python.h"
 #include "python/conversions/value_to_python.h"
+#include "python/frame/failure_text.h"
 
 namespace quilm::py {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
+#include "python/conversions/value_from_python.h"
+#include "python/conversions/value_to_python.h"
 #include "python/frame/converters.h"
 #include "python/frame/failure_text.h"
 #include "python/frame/interrupt.h"
-#include "python/conversions/value_from_python.h"
-#include "python/conversions/value_to_python.h"
 
 namespace quilm::py {
 namespace {

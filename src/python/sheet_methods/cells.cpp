@@ -1,9 +1,9 @@
 // Sheet methods that write cells and read computed values: set_cells,
 // set_cells_typed, get, get_all, get_typed, get_all_typed.
-#include "python/sheet_methods/engine_failure.h"
-#include "python/sheet_methods/methods.h"
 #include "python/conversions/typed_payload.h"
 #include "python/conversions/value_to_python.h"
+#include "python/sheet_methods/engine_failure.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {

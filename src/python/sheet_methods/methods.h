@@ -1,5 +1,6 @@
-// Declarations of the Sheet methods, each defined in the source file of its
-// topic with sheet_method<...>() (frame/entry.h). sheet_type.cpp orders them.
+// The Sheet methods: each is defined in the source file of its topic with
+// sheet_method<...>() (frame/entry.h) and declared here, where
+// kSheetMethods puts it in the order the class documents its methods.
 #pragma once
 
 #include <span>
@@ -37,8 +38,41 @@ extern const FunctionDef list_functions_method;  // module_functions/catalogue.c
 extern const FunctionDef signature_help_method;  // module_functions/assist.cpp
 extern const FunctionDef force_full_recalculation_method;  // full_recalculation_switch.cpp (private)
 
-// Creates the Sheet type with the method table assembled from these
-// declarations (sheet_type.cpp). `module` may be NULL (a type owned by no
+// Where the extension methods (extension_methods()) go in the method table.
+inline constexpr const FunctionDef* kExtensionMethodsHere = nullptr;
+
+// The method table in the order the class documents its methods.
+inline const FunctionDef* const kSheetMethods[] = {
+    &set_cells_method,
+    &set_cells_typed_method,
+    &try_parse_method,
+    &get_method,
+    &get_all_method,
+    &get_typed_method,
+    &get_all_typed_method,
+    &get_array_typed_method,
+    &set_name_method,
+    &remove_name_method,
+    &get_name_method,
+    &names_method,
+    &spill_at_method,
+    &owner_of_method,
+    &get_array_method,
+    &pin_value_method,
+    &unpin_value_method,
+    &pinned_cells_method,
+    &is_pinned_method,
+    &register_type_method,
+    &register_function_method,
+    &complete_method,
+    kExtensionMethodsHere,
+    &list_functions_method,
+    &signature_help_method,
+    &force_full_recalculation_method,
+};
+
+// Creates the Sheet type with the methods of kSheetMethods
+// (sheet_type.cpp). `module` may be NULL (a type owned by no
 // module, as the binding tests use).
 PyOwned create_sheet_type(PyObject* module);
 

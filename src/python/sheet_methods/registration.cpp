@@ -4,8 +4,8 @@
 // read the sheet it is asked for).
 #include "python/adapters/function_adapter.h"
 #include "python/adapters/type_adapter.h"
-#include "python/sheet_methods/methods.h"
 #include "python/conversions/value_to_python.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {

@@ -8,44 +8,11 @@
 
 #include "python/frame/arg_matching.h"
 #include "python/frame/entry.h"
-#include "python/sheet_methods/methods.h"
 #include "python/frame/sheet_object.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {
-
-// Where the extension methods (extension_methods()) go in the method table.
-constexpr const FunctionDef* kExtensionMethodsHere = nullptr;
-
-// The method table in the order the class documents its methods.
-const FunctionDef* const kSheetMethods[] = {
-    &set_cells_method,
-    &set_cells_typed_method,
-    &try_parse_method,
-    &get_method,
-    &get_all_method,
-    &get_typed_method,
-    &get_all_typed_method,
-    &get_array_typed_method,
-    &set_name_method,
-    &remove_name_method,
-    &get_name_method,
-    &names_method,
-    &spill_at_method,
-    &owner_of_method,
-    &get_array_method,
-    &pin_value_method,
-    &unpin_value_method,
-    &pinned_cells_method,
-    &is_pinned_method,
-    &register_type_method,
-    &register_function_method,
-    &complete_method,
-    kExtensionMethodsHere,
-    &list_functions_method,
-    &signature_help_method,
-    &force_full_recalculation_method,
-};
 
 constexpr const char* kSheetDoc =
     "Sheet()\n--\n\n"

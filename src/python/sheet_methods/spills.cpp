@@ -1,7 +1,7 @@
 // Sheet methods over spilled arrays and pins: spill_at, owner_of, get_array,
 // get_array_typed, pin_value, unpin_value, pinned_cells, is_pinned.
-#include "python/sheet_methods/methods.h"
 #include "python/conversions/value_to_python.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {

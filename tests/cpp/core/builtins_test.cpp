@@ -12,8 +12,8 @@
 
 #include "core/eval/builtins/builtin_table.h"
 #include "core/eval/evaluator.h"
-#include "core/syntax/parser.h"
 #include "core/eval/registry.h"
+#include "core/syntax/parser.h"
 
 namespace quilm {
 namespace {
