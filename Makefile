@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp fuzz soak clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel test-layers install wheel demo bench bench-cpp fuzz soak clean
 
 setup:
 	@tools/setup.sh
@@ -42,7 +42,11 @@ wheel: setup
 test-wheel: wheel
 	QUILM_WHEEL="$$(ls dist/quilm-*.whl)" $(PY) -m pytest -q -p no:cacheprovider tests/wheel
 
-test: test-cpp test-asan test-python test-wheel
+# The includes inside every folder of src/ run one way (no circles).
+test-layers: setup
+	$(PY) tools/check_layers.py
+
+test: test-layers test-cpp test-asan test-python test-wheel
 
 # The differential state machine of incremental against full recalculation,
 # with many more and longer sequences than `make test` runs.

@@ -15,7 +15,7 @@
 #include "datetime/directives/format.h"
 #include "datetime/directives/parse.h"
 #include "datetime/functions/function_list.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 #include "datetime/types/temporal_type.h"
 
 namespace {

@@ -23,7 +23,7 @@
 
 #include "datetime/calendar/civil.h"
 #include "datetime/directives/format.h"
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/directives/parse.h"
 #include "datetime_fuzz_checks.h"
 

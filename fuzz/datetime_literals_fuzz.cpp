@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "datetime/directives/format.h"
-#include "datetime/ops/format_input.h"
-#include "datetime/ops/literal.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/format_input.h"
+#include "datetime/temporal/literal.h"
+#include "datetime/temporal/temporal.h"
 #include "datetime/text/span_parse.h"
 #include "datetime/text/span_write.h"
 #include "datetime_fuzz_checks.h"

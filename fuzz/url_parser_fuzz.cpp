@@ -16,7 +16,7 @@
 #include "url/parser/ipv6.h"
 #include "url/parser/percent_encoding.h"
 #include "url/parser/url_parser.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace {
 

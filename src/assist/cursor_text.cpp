@@ -2,14 +2,15 @@
 // formula costs nothing for the rest of it.
 #include "assist/cursor_text.h"
 
+#include "base/utf8.h"
+
 namespace quilm::assist {
 
 TextBeforeCursor text_before_cursor(std::string_view formula, uint64_t cursor) {
   size_t byte = 0;
   uint64_t points = 0;
   while (points < cursor && byte < formula.size()) {
-    ++byte;
-    while (byte < formula.size() && (static_cast<unsigned char>(formula[byte]) & 0xC0) == 0x80) ++byte;
+    byte = utf8_next(formula, byte);
     ++points;
   }
   TextBeforeCursor out;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/eval/catalogue.h"
-#include "core/extension/registry.h"
+#include "core/eval/registry_snapshot.h"
 
 namespace quilm::assist {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/extension/registry.h"
+#include "core/eval/registry.h"
 
 namespace quilm::datetime {
 

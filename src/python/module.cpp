@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "python/entry.h"
-#include "python/exception_translation.h"
-#include "python/module_functions.h"
-#include "python/sheet_object.h"
+#include "python/frame/entry.h"
+#include "python/frame/exception_translation.h"
+#include "python/frame/sheet_object.h"
+#include "python/module_functions/functions.h"
+#include "python/sheet_methods/methods.h"
 
 #ifndef QUILM_VERSION
 #error "QUILM_VERSION must name the package version (src/python/version.cmake)"
@@ -20,29 +21,6 @@
 
 namespace quilm::py {
 namespace {
-
-// The module functions in their documented order.
-const FunctionDef* const kModuleFunctions[] = {
-    &evaluate_function,
-    &extract_refs_function,
-    &formula_tokens_function,
-    &rewrite_refs_for_deletion_function,
-    &adjust_refs_for_deletion_function,
-    &adjust_refs_for_insertion_function,
-    &adjust_refs_for_column_block_move_function,
-    &adjust_refs_for_column_block_move_data_following_function,
-    &adjust_refs_for_row_block_move_function,
-    &adjust_refs_for_row_block_move_data_following_function,
-    &shift_formula_refs_function,
-    &parse_range_function,
-    &is_unbounded_range_function,
-    &parse_cell_id_function,
-    &col_to_index_function,
-    &index_to_col_function,
-    &cell_id_function,
-    &list_functions_function,
-    &signature_help_function,
-};
 
 PyModuleDef g_module_def = {
     PyModuleDef_HEAD_INIT,
@@ -70,9 +48,9 @@ PyMethodDef* function_table() {
   return table.data();
 }
 
-Ref create_module() {
-  Ref module = own(PyModule_Create(&g_module_def));
-  Ref sheet_type = create_sheet_type(module.get());
+PyOwned create_module() {
+  PyOwned module = own(PyModule_Create(&g_module_def));
+  PyOwned sheet_type = create_sheet_type(module.get());
   check_status(PyModule_AddObjectRef(module.get(), "Sheet", sheet_type.get()));
   check_status(PyModule_AddFunctions(module.get(), function_table()));
   check_status(PyModule_AddObjectRef(module.get(), "InternalError", internal_error_class().get()));
@@ -95,6 +73,6 @@ PyMODINIT_FUNC PyInit_quilm() {
             "first");
     }
     if (!g_module) g_module = create_module().release();
-    return Ref::borrow(g_module);
+    return PyOwned::borrow(g_module);
   });
 }

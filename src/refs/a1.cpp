@@ -17,19 +17,13 @@ RangeError error(RangeError::Kind kind, std::string_view text = {}) {
 
 // Reads a normalised row part: digits only (else UnknownShape), value 1..max
 // (else InvalidRow). An empty part is "no row".
-std::variant<std::optional<uint32_t>, RangeError> read_row_part(std::string_view part) {
+A1Result<std::optional<uint32_t>> read_row_part(std::string_view part) {
   if (part.empty()) return std::optional<uint32_t>{};
   if (!std::all_of(part.begin(), part.end(), [](char c) { return is_ascii_digit(c); }))
     return error(RangeError::Kind::UnknownShape);
   auto value = row_value(part);
   if (!value || *value == 0) return error(RangeError::Kind::InvalidRow, part);
   return std::optional<uint32_t>(static_cast<uint32_t>(*value - 1));
-}
-
-std::variant<uint32_t, RangeError> read_column_part(std::string_view letters) {
-  auto value = column_value(letters);
-  if (!value) return error(RangeError::Kind::InvalidColumn, letters);
-  return static_cast<uint32_t>(*value - 1);
 }
 
 size_t leading_letters(std::string_view s) {
@@ -106,10 +100,10 @@ A1Result<ZeroBasedCoord> parse_cell_id(std::string_view input) {
   std::string_view row_part = view.substr(letters);
   if (row_part.empty()) return error(RangeError::Kind::UnknownShape);
   auto row = read_row_part(row_part);
-  if (auto* e = std::get_if<RangeError>(&row)) return std::move(*e);
-  auto col = read_column_part(view.substr(0, letters));
-  if (auto* e = std::get_if<RangeError>(&col)) return std::move(*e);
-  return ZeroBasedCoord{**std::get_if<std::optional<uint32_t>>(&row), std::get<uint32_t>(col)};
+  if (!row) return row.error();
+  auto col = col_to_index(view.substr(0, letters));
+  if (!col) return col.error();
+  return ZeroBasedCoord{**row, *col};
 }
 
 A1Result<RangeRecord> parse_range(std::string_view input) {
@@ -129,14 +123,14 @@ A1Result<RangeRecord> parse_range(std::string_view input) {
   std::optional<uint32_t> rows[2];
   for (int k = 0; k < 2; ++k) {
     auto row = read_row_part(parts[k].substr(letters[k]));
-    if (auto* e = std::get_if<RangeError>(&row)) return std::move(*e);
-    rows[k] = std::get<std::optional<uint32_t>>(row);
+    if (!row) return row.error();
+    rows[k] = *row;
   }
   uint32_t cols[2];
   for (int k = 0; k < 2; ++k) {
-    auto col = read_column_part(parts[k].substr(0, letters[k]));
-    if (auto* e = std::get_if<RangeError>(&col)) return std::move(*e);
-    cols[k] = std::get<uint32_t>(col);
+    auto col = col_to_index(parts[k].substr(0, letters[k]));
+    if (!col) return col.error();
+    cols[k] = *col;
   }
   if (rows[0] && rows[1]) {
     record.start.row = std::min(*rows[0], *rows[1]);
@@ -153,8 +147,7 @@ A1Result<RangeRecord> parse_range(std::string_view input) {
 
 bool is_unbounded_range(std::string_view input) {
   auto result = parse_range(input);
-  auto* record = std::get_if<RangeRecord>(&result);
-  return record && !record->end_row;
+  return result && !result->end_row;
 }
 
 }  // namespace quilm::refs

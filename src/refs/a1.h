@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "base/ascii_a1.h"
+#include "base/a1_text.h"
+#include "base/expected.h"
 
 namespace quilm::refs {
 
 // Column letters and row digits (column_value, row_value, append_column_letters,
-// append_decimal, kMaxColumnValue, kMaxRowNumber) are those of base/ascii_a1.h.
+// append_decimal, kMaxColumnValue, kMaxRowNumber) are those of base/a1_text.h.
 using quilm::append_column_letters;
 using quilm::append_decimal;
 using quilm::column_value;
@@ -32,8 +32,9 @@ struct RangeError {
   std::string message() const;
 };
 
+// A parser's value, or why the input is not one.
 template <class T>
-using A1Result = std::variant<T, RangeError>;
+using A1Result = Expected<T, RangeError>;
 
 // A cell's row and column indexes, both from 0 (row 1 and column A are 0).
 // The sheet engine counts from 1 instead (OneBasedCoord).

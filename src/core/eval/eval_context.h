@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "core/eval/registry_snapshot.h"
+#include "core/syntax/expr.h"
 #include "core/values/array_value.h"
 #include "core/values/cell_rect.h"
-#include "core/extension/registry.h"
-#include "core/syntax/expr.h"
 
 namespace quilm {
 

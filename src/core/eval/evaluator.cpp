@@ -9,11 +9,12 @@
 #include "absl/container/inlined_vector.h"
 
 #include "core/eval/broadcast.h"
-#include "core/eval/builtins.h"
+#include "core/eval/builtins/builtin_table.h"
+#include "core/eval/custom_coercions.h"
+#include "core/syntax/parser.h"
 #include "core/values/cell_rect.h"
 #include "core/values/coercions.h"
 #include "core/values/three_way.h"
-#include "core/syntax/parser.h"
 #include "core/values/unicode.h"
 
 namespace quilm {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/utf8.h"
 #include "core/values/coercions.h"
 
 namespace quilm {
@@ -12,9 +13,8 @@ void append_capped(std::string& out, std::string_view text) {
     out += text;
     return;
   }
-  size_t cut = kMaxQuotedBytes;
   // Back up over continuation bytes so that a character is never split.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  const size_t cut = utf8_char_start(text, kMaxQuotedBytes);
   out += text.substr(0, cut);
   out += "...";
 }

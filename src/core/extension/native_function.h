@@ -2,10 +2,12 @@
 // label its messages start with, the argument counts it accepts with its own
 // arity message, and a body that reads the arguments through an
 // ArgumentReader. The extensions' functions differ only in these, so they
-// share this one class and their bodies are plain functions.
+// share this one class; each family file of an extension holds its bodies
+// with one NativeSpec row beside each, as the built-ins' family files do.
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,9 @@ struct NativeSpec {
   const char* arity_message;
   NativeBody body;
 };
+
+// The rows of one family file, in the family's own order.
+using NativeFamily = std::span<const NativeSpec> (*)();
 
 class NativeFunction final : public CustomFunction {
  public:

@@ -1,7 +1,8 @@
 // Cell id texts to coordinates and back.
 #include "core/sheet/cell_id.h"
 
-#include "base/ascii_a1.h"
+#include "base/a1_text.h"
+#include "base/ascii.h"
 
 namespace quilm {
 

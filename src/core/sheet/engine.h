@@ -25,7 +25,7 @@
 
 #include "base/flat_map.h"
 #include "core/eval/eval_context.h"
-#include "core/extension/registry.h"
+#include "core/eval/registry.h"
 #include "core/sheet/cell_id.h"
 #include "core/sheet/engine_error.h"
 #include "core/sheet/formula_templates.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/flat_map.h"
-#include "core/eval/builtins.h"
+#include "core/eval/builtins/builtin_table.h"
 #include "core/values/coercions.h"
 #include "core/syntax/lexer.h"
 #include "core/syntax/parser.h"

@@ -5,7 +5,7 @@
 // the shared formula templates seen from each cell.
 #include <algorithm>
 
-#include "core/eval/builtins.h"
+#include "core/eval/builtins/builtin_table.h"
 #include "core/eval/evaluator.h"
 #include "core/sheet/engine.h"
 #include "core/sheet/engine_cells.h"

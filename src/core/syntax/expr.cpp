@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "base/ascii_a1.h"
+#include "base/a1_text.h"
 #include "core/internal_error.h"
 
 namespace quilm {

@@ -88,7 +88,6 @@ class ExprTree {
   ExprTree(size_t node_capacity, size_t text_capacity);
 
   const Expr& root() const { return *root_; }
-  size_t node_count() const { return used_; }
 
   // Contiguous slots for `n` nodes.
   Expr* allocate(size_t n);

@@ -1,7 +1,8 @@
 // Shape keys of formulas; see formula_shape.h.
 #include "core/syntax/formula_shape.h"
 
-#include "base/ascii_a1.h"
+#include "base/a1_text.h"
+#include "base/ascii.h"
 #include "core/syntax/lexer.h"
 
 namespace quilm {

@@ -4,7 +4,8 @@
 // a scan reuses the text buffer of the previous token.
 #include "core/syntax/lexer.h"
 
-#include "base/ascii_a1.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 
 namespace quilm {
 
@@ -13,14 +14,6 @@ namespace {
 using Status = ScanResult::Status;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Byte length of the UTF-8 sequence starting at `i` (at least 1).
-size_t sequence_length(std::string_view s, size_t i) {
-  size_t j = i + 1;
-  while (j < s.size() && is_continuation(static_cast<unsigned char>(s[j]))) ++j;
-  return j - i;
-}
 
 Status unexpected(std::string_view c, uint32_t pos, std::string& error) {
   error = "Unexpected character: ";
@@ -119,7 +112,7 @@ std::string_view token_kind_name(TokenKind k) {
 uint32_t count_code_points(std::string_view utf8) {
   uint32_t n = 0;
   for (unsigned char c : utf8)
-    if (!is_continuation(c)) ++n;
+    if (!is_utf8_continuation(c)) ++n;
   return n;
 }
 
@@ -176,7 +169,7 @@ Status scan_into(std::string_view s, LexPos& at, Token& out, std::string& error)
     case '{': kind = TokenKind::LBrace; break;
     case '}': kind = TokenKind::RBrace; break;
     default:
-      return unexpected(s.substr(at.byte, sequence_length(s, at.byte)), at.point, error);
+      return unexpected(s.substr(at.byte, utf8_next(s, at.byte) - at.byte), at.point, error);
   }
   out.text.assign(1, c);
   return finish(kind, at, at.byte + 1, out);

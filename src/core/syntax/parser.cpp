@@ -14,7 +14,7 @@
 #include <charconv>
 #include <vector>
 
-#include "base/ascii_a1.h"
+#include "base/ascii.h"
 #include "core/syntax/token_stream.h"
 #include "core/values/coercions.h"
 

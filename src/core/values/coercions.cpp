@@ -1,4 +1,4 @@
-// The shared coercions. The decimal grammar is checked here by hand because
+// The coercions of plain values. The decimal grammar is checked here by hand because
 // std::from_chars accepts forms the grammar refuses (nan(...), no "+", hex
 // with chars_format::hex) and refuses none we need; from_chars then does the
 // correctly rounded conversion.
@@ -76,31 +76,6 @@ std::optional<double> parse_decimal(std::string_view text) {
     return std::nullopt;
   }
   return negative ? -value : value;
-}
-
-std::optional<double> number_of_other(const Value& v, const RegistrySnapshot* registry) {
-  switch (v.kind()) {
-    case ValueKind::Number:
-      return v.as_number();
-    case ValueKind::Boolean:
-      return v.as_boolean() ? 1.0 : 0.0;
-    case ValueKind::String:
-      return parse_decimal(v.as_string());
-    case ValueKind::Custom: {
-      if (!registry) return std::nullopt;
-      const CustomType* t = registry->type_by_tag(v.as_custom().type_tag);
-      return t ? t->as_number(v.as_custom()) : std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string text_view(const Value& v, const RegistrySnapshot* registry) {
-  if (v.is_custom() && registry) {
-    if (const CustomType* t = registry->type_by_tag(v.as_custom().type_tag)) return t->display(v.as_custom());
-  }
-  return display_text(v);
 }
 
 bool truthy(const Value& v) {

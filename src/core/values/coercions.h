@@ -1,14 +1,14 @@
-// The shared coercions: the number of a value in a list, the decimal grammar, the text
-// view, truthiness and the single number of an argument. The evaluator, the
-// built-ins, cell classification, names and the extensions all use these.
+// The shared coercions of plain values: the decimal grammar, truthiness and
+// the single number of an argument. The evaluator, the built-ins, cell
+// classification, names and the extensions all use these; the two that ask
+// the registered custom types (the number of a value in a list, the text
+// view) are in eval/custom_coercions.h.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "core/values/array_value.h"
-#include "core/extension/registry.h"
 
 namespace quilm {
 
@@ -16,17 +16,6 @@ namespace quilm {
 // digits with an optional point and fraction and an optional exponent. The
 // whole text must match; the result is the nearest double.
 std::optional<double> parse_decimal(std::string_view text);
-
-// Number of one value for the numbers-of-a-list rule (nothing when dropped).
-// Numbers, by far the most common, are answered inline.
-std::optional<double> number_of_other(const Value& v, const RegistrySnapshot* registry);
-inline std::optional<double> number_of(const Value& v, const RegistrySnapshot* registry) {
-  if (v.is_number()) return v.as_number();
-  return number_of_other(v, registry);
-}
-
-// Text view: a registered custom type's display, else the display text.
-std::string text_view(const Value& v, const RegistrySnapshot* registry);
 
 bool truthy(const Value& v);
 

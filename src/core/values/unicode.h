@@ -1,12 +1,12 @@
 // Unicode helpers backed by ICU: full default case mappings and the
 // White_Space property. The ASCII helpers (ascii_upper, ascii_iequals) live in
-// base/ascii_a1.h, included here for the many callers that use both.
+// base/ascii.h, included here for the many callers that use both.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "base/ascii_a1.h"
+#include "base/ascii.h"
 
 namespace quilm {
 

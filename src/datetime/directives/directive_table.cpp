@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "datetime/directives/format.h"
-#include "datetime/directives/message_excerpt.h"
+#include "base/utf8.h"
+#include "datetime/text/quote.h"
 
 namespace quilm::datetime {
 namespace {
@@ -20,59 +20,89 @@ using K = Kind;
 using S = Slot;
 using N = Needs;
 
-// name, kind, slot, needs, variant, digits, pad, max_digits, signed, lo, hi, param, parses, text
+// Every row names the fields that differ from the defaults of Directive.
 constexpr Directive kTable[] = {
-    {"%", K::kLiteral, S::kNone, N::kNothing, 0, 0, 0, 0, false, 0, 0, "", true, "%"},
-    {"n", K::kLiteral, S::kNone, N::kNothing, 0, 0, 0, 0, false, 0, 0, "", true, "\n"},
-    {"t", K::kLiteral, S::kNone, N::kNothing, 0, 0, 0, 0, false, 0, 0, "", true, "\t"},
-    {"Y", K::kNumber, S::kYear, N::kDate, 0, 4, '0', 4, true, -9999, 9999, "year", true, ""},
-    {"y", K::kNumber, S::kYear2, N::kDate, 0, 2, '0', 2, false, 0, 99, "two-digit year", true, ""},
-    {"C", K::kNumber, S::kCentury, N::kDate, 0, 2, '0', 2, true, -100, 99, "century", true, ""},
-    {"G", K::kNumber, S::kIsoYear, N::kDate, 0, 4, '0', 4, true, -9999, 9999, "ISO week-based year", true, ""},
-    {"g", K::kNumber, S::kIsoYear2, N::kDate, 0, 2, '0', 2, false, 0, 99, "two-digit ISO week-based year", true, ""},
-    {"m", K::kNumber, S::kMonth, N::kDate, 0, 2, '0', 2, false, 1, 12, "month", true, ""},
-    {"B", K::kMonthName, S::kMonth, N::kDate, 0, 0, 0, 0, false, 1, 12, "month", true, ""},
-    {"b", K::kMonthName, S::kMonth, N::kDate, 1, 0, 0, 0, false, 1, 12, "month", true, ""},
-    {"h", K::kMonthName, S::kMonth, N::kDate, 1, 0, 0, 0, false, 1, 12, "month", true, ""},
-    {"d", K::kNumber, S::kDay, N::kDate, 0, 2, '0', 2, false, 1, 31, "day", true, ""},
-    {"e", K::kNumber, S::kDay, N::kDate, 0, 2, ' ', 2, false, 1, 31, "day", true, ""},
-    {"j", K::kNumber, S::kDayOfYear, N::kDate, 0, 3, '0', 3, false, 1, 366, "day of year", true, ""},
-    {"A", K::kWeekdayName, S::kWeekdayMon1, N::kDate, 0, 0, 0, 0, false, 1, 7, "weekday", true, ""},
-    {"a", K::kWeekdayName, S::kWeekdayMon1, N::kDate, 1, 0, 0, 0, false, 1, 7, "weekday", true, ""},
-    {"u", K::kNumber, S::kWeekdayMon1, N::kDate, 0, 1, '0', 1, false, 1, 7, "weekday", true, ""},
-    {"w", K::kNumber, S::kWeekdaySun0, N::kDate, 0, 1, '0', 1, false, 0, 6, "weekday", true, ""},
-    {"U", K::kNumber, S::kWeekSun, N::kDate, 0, 2, '0', 2, false, 0, 53, "Sunday-based week", true, ""},
-    {"W", K::kNumber, S::kWeekMon, N::kDate, 0, 2, '0', 2, false, 0, 53, "Monday-based week", true, ""},
-    {"V", K::kNumber, S::kIsoWeek, N::kDate, 0, 2, '0', 2, false, 1, 53, "ISO week", true, ""},
-    {"q", K::kNumber, S::kQuarter, N::kDate, 0, 1, '0', 1, false, 1, 4, "quarter", false, ""},
-    {"H", K::kNumber, S::kHour, N::kTime, 0, 2, '0', 2, false, 0, 23, "hour", true, ""},
-    {"k", K::kNumber, S::kHour, N::kTime, 0, 2, ' ', 2, false, 0, 23, "hour", true, ""},
-    {"I", K::kNumber, S::kHour12, N::kTime, 0, 2, '0', 2, false, 1, 12, "12-hour clock hour", true, ""},
-    {"l", K::kNumber, S::kHour12, N::kTime, 0, 2, ' ', 2, false, 1, 12, "12-hour clock hour", true, ""},
-    {"M", K::kNumber, S::kMinute, N::kTime, 0, 2, '0', 2, false, 0, 59, "minute", true, ""},
-    {"S", K::kNumber, S::kSecond, N::kTime, 0, 2, '0', 2, false, 0, 59, "second", true, ""},
-    {"f", K::kFraction, S::kFraction, N::kTime, 0, 0, 0, 9, false, 0, 999'999'999, "fraction", true, ""},
-    {".f", K::kFraction, S::kFraction, N::kTime, 1, 0, 0, 9, false, 0, 999'999'999, "fraction", true, ""},
-    {"N", K::kFraction, S::kFraction, N::kTime, 2, 0, 0, 9, false, 0, 999'999'999, "fraction", true, ""},
-    {"P", K::kMeridiem, S::kMeridiem, N::kTime, 0, 0, 0, 0, false, 0, 1, "am/pm", true, ""},
-    {"p", K::kMeridiem, S::kMeridiem, N::kTime, 1, 0, 0, 0, false, 0, 1, "am/pm", true, ""},
-    {"D", K::kComposite, S::kNone, N::kDate, 0, 0, 0, 0, false, 0, 0, "", true, "%m/%d/%y"},
-    {"F", K::kComposite, S::kNone, N::kDate, 0, 0, 0, 0, false, 0, 0, "", true, "%Y-%m-%d"},
-    {"T", K::kComposite, S::kNone, N::kTime, 0, 0, 0, 0, false, 0, 0, "", true, "%H:%M:%S"},
-    {"R", K::kComposite, S::kNone, N::kTime, 0, 0, 0, 0, false, 0, 0, "", true, "%H:%M"},
-    {"c", K::kComposite, S::kNone, N::kDateTime, 0, 0, 0, 0, false, 0, 0, "", false, "%Y M%m %-d, %a %H:%M:%S"},
-    {"x", K::kComposite, S::kNone, N::kDate, 0, 0, 0, 0, false, 0, 0, "", false, "%Y M%m %-d"},
-    {"X", K::kComposite, S::kNone, N::kTime, 0, 0, 0, 0, false, 0, 0, "", false, "%H:%M:%S"},
-    {"r", K::kComposite, S::kNone, N::kTime, 0, 0, 0, 0, false, 0, 0, "", false, "%-I:%M:%S %p"},
-    {"s", K::kNumber, S::kUnixSeconds, N::kZone, 0, 1, '0', 12, true, -kMaxUnixDigitsValue, kMaxUnixDigitsValue,
-     "Unix seconds", true, ""},
-    {"z", K::kOffset, S::kOffset, N::kZone, 0, 0, 0, 0, false, 0, 0, "offset", true, ""},
-    {":z", K::kOffset, S::kOffset, N::kZone, 1, 0, 0, 0, false, 0, 0, "offset", true, ""},
-    {"::z", K::kOffset, S::kOffset, N::kZone, 2, 0, 0, 0, false, 0, 0, "offset", true, ""},
-    {":::z", K::kOffset, S::kOffset, N::kZone, 3, 0, 0, 0, false, 0, 0, "offset", true, ""},
-    {"Z", K::kZoneName, S::kNone, N::kZone, 0, 0, 0, 0, false, 0, 0, "", false, ""},
-    {"Q", K::kZoneId, S::kZoneId, N::kZone, 0, 0, 0, 0, false, 0, 0, "time zone", true, ""},
-    {":Q", K::kZoneId, S::kZoneId, N::kZone, 1, 0, 0, 0, false, 0, 0, "time zone", true, ""},
+    {.name = "%", .kind = K::kLiteral, .text = "%"},
+    {.name = "n", .kind = K::kLiteral, .text = "\n"},
+    {.name = "t", .kind = K::kLiteral, .text = "\t"},
+    {.name = "Y", .kind = K::kNumber, .slot = S::kYear, .needs = N::kDate, .digits = 4, .pad = '0', .max_digits = 4,
+     .is_signed = true, .lo = -9999, .hi = 9999, .param = "year"},
+    {.name = "y", .kind = K::kNumber, .slot = S::kYear2, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 99, .param = "two-digit year"},
+    {.name = "C", .kind = K::kNumber, .slot = S::kCentury, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .is_signed = true, .lo = -100, .hi = 99, .param = "century"},
+    {.name = "G", .kind = K::kNumber, .slot = S::kIsoYear, .needs = N::kDate, .digits = 4, .pad = '0',
+     .max_digits = 4, .is_signed = true, .lo = -9999, .hi = 9999, .param = "ISO week-based year"},
+    {.name = "g", .kind = K::kNumber, .slot = S::kIsoYear2, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 99, .param = "two-digit ISO week-based year"},
+    {.name = "m", .kind = K::kNumber, .slot = S::kMonth, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .lo = 1, .hi = 12, .param = "month"},
+    {.name = "B", .kind = K::kMonthName, .slot = S::kMonth, .needs = N::kDate, .lo = 1, .hi = 12, .param = "month"},
+    {.name = "b", .kind = K::kMonthName, .slot = S::kMonth, .needs = N::kDate, .variant = 1, .lo = 1, .hi = 12,
+     .param = "month"},
+    {.name = "h", .kind = K::kMonthName, .slot = S::kMonth, .needs = N::kDate, .variant = 1, .lo = 1, .hi = 12,
+     .param = "month"},
+    {.name = "d", .kind = K::kNumber, .slot = S::kDay, .needs = N::kDate, .digits = 2, .pad = '0', .max_digits = 2,
+     .lo = 1, .hi = 31, .param = "day"},
+    {.name = "e", .kind = K::kNumber, .slot = S::kDay, .needs = N::kDate, .digits = 2, .pad = ' ', .max_digits = 2,
+     .lo = 1, .hi = 31, .param = "day"},
+    {.name = "j", .kind = K::kNumber, .slot = S::kDayOfYear, .needs = N::kDate, .digits = 3, .pad = '0',
+     .max_digits = 3, .lo = 1, .hi = 366, .param = "day of year"},
+    {.name = "A", .kind = K::kWeekdayName, .slot = S::kWeekdayMon1, .needs = N::kDate, .lo = 1, .hi = 7,
+     .param = "weekday"},
+    {.name = "a", .kind = K::kWeekdayName, .slot = S::kWeekdayMon1, .needs = N::kDate, .variant = 1, .lo = 1,
+     .hi = 7, .param = "weekday"},
+    {.name = "u", .kind = K::kNumber, .slot = S::kWeekdayMon1, .needs = N::kDate, .digits = 1, .pad = '0',
+     .max_digits = 1, .lo = 1, .hi = 7, .param = "weekday"},
+    {.name = "w", .kind = K::kNumber, .slot = S::kWeekdaySun0, .needs = N::kDate, .digits = 1, .pad = '0',
+     .max_digits = 1, .hi = 6, .param = "weekday"},
+    {.name = "U", .kind = K::kNumber, .slot = S::kWeekSun, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 53, .param = "Sunday-based week"},
+    {.name = "W", .kind = K::kNumber, .slot = S::kWeekMon, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 53, .param = "Monday-based week"},
+    {.name = "V", .kind = K::kNumber, .slot = S::kIsoWeek, .needs = N::kDate, .digits = 2, .pad = '0',
+     .max_digits = 2, .lo = 1, .hi = 53, .param = "ISO week"},
+    {.name = "q", .kind = K::kNumber, .slot = S::kQuarter, .needs = N::kDate, .digits = 1, .pad = '0',
+     .max_digits = 1, .lo = 1, .hi = 4, .param = "quarter", .parses = false},
+    {.name = "H", .kind = K::kNumber, .slot = S::kHour, .needs = N::kTime, .digits = 2, .pad = '0', .max_digits = 2,
+     .hi = 23, .param = "hour"},
+    {.name = "k", .kind = K::kNumber, .slot = S::kHour, .needs = N::kTime, .digits = 2, .pad = ' ', .max_digits = 2,
+     .hi = 23, .param = "hour"},
+    {.name = "I", .kind = K::kNumber, .slot = S::kHour12, .needs = N::kTime, .digits = 2, .pad = '0',
+     .max_digits = 2, .lo = 1, .hi = 12, .param = "12-hour clock hour"},
+    {.name = "l", .kind = K::kNumber, .slot = S::kHour12, .needs = N::kTime, .digits = 2, .pad = ' ',
+     .max_digits = 2, .lo = 1, .hi = 12, .param = "12-hour clock hour"},
+    {.name = "M", .kind = K::kNumber, .slot = S::kMinute, .needs = N::kTime, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 59, .param = "minute"},
+    {.name = "S", .kind = K::kNumber, .slot = S::kSecond, .needs = N::kTime, .digits = 2, .pad = '0',
+     .max_digits = 2, .hi = 59, .param = "second"},
+    {.name = "f", .kind = K::kFraction, .slot = S::kFraction, .needs = N::kTime, .max_digits = 9, .hi = 999'999'999,
+     .param = "fraction"},
+    {.name = ".f", .kind = K::kFraction, .slot = S::kFraction, .needs = N::kTime, .variant = 1, .max_digits = 9,
+     .hi = 999'999'999, .param = "fraction"},
+    {.name = "N", .kind = K::kFraction, .slot = S::kFraction, .needs = N::kTime, .variant = 2, .max_digits = 9,
+     .hi = 999'999'999, .param = "fraction"},
+    {.name = "P", .kind = K::kMeridiem, .slot = S::kMeridiem, .needs = N::kTime, .hi = 1, .param = "am/pm"},
+    {.name = "p", .kind = K::kMeridiem, .slot = S::kMeridiem, .needs = N::kTime, .variant = 1, .hi = 1,
+     .param = "am/pm"},
+    {.name = "D", .kind = K::kComposite, .needs = N::kDate, .text = "%m/%d/%y"},
+    {.name = "F", .kind = K::kComposite, .needs = N::kDate, .text = "%Y-%m-%d"},
+    {.name = "T", .kind = K::kComposite, .needs = N::kTime, .text = "%H:%M:%S"},
+    {.name = "R", .kind = K::kComposite, .needs = N::kTime, .text = "%H:%M"},
+    {.name = "c", .kind = K::kComposite, .needs = N::kDateTime, .parses = false, .text = "%Y M%m %-d, %a %H:%M:%S"},
+    {.name = "x", .kind = K::kComposite, .needs = N::kDate, .parses = false, .text = "%Y M%m %-d"},
+    {.name = "X", .kind = K::kComposite, .needs = N::kTime, .parses = false, .text = "%H:%M:%S"},
+    {.name = "r", .kind = K::kComposite, .needs = N::kTime, .parses = false, .text = "%-I:%M:%S %p"},
+    {.name = "s", .kind = K::kNumber, .slot = S::kUnixSeconds, .needs = N::kZone, .digits = 1, .pad = '0',
+     .max_digits = 12, .is_signed = true, .lo = -kMaxUnixDigitsValue, .hi = kMaxUnixDigitsValue,
+     .param = "Unix seconds"},
+    {.name = "z", .kind = K::kOffset, .slot = S::kOffset, .needs = N::kZone, .param = "offset"},
+    {.name = ":z", .kind = K::kOffset, .slot = S::kOffset, .needs = N::kZone, .variant = 1, .param = "offset"},
+    {.name = "::z", .kind = K::kOffset, .slot = S::kOffset, .needs = N::kZone, .variant = 2, .param = "offset"},
+    {.name = ":::z", .kind = K::kOffset, .slot = S::kOffset, .needs = N::kZone, .variant = 3, .param = "offset"},
+    {.name = "Z", .kind = K::kZoneName, .needs = N::kZone, .parses = false},
+    {.name = "Q", .kind = K::kZoneId, .slot = S::kZoneId, .needs = N::kZone, .param = "time zone"},
+    {.name = ":Q", .kind = K::kZoneId, .slot = S::kZoneId, .needs = N::kZone, .variant = 1, .param = "time zone"},
 };
 
 // Single-letter directives by letter, for the formatting loop.
@@ -112,12 +142,12 @@ std::string directive_label(const Directive& d) {
   return label;
 }
 
-std::optional<Failure> read_directive(std::string_view format, size_t at, DirectiveUse& use) {
-  use = DirectiveUse{};
-  use.begin = at;
-  size_t i = at + 1;
-  const size_t n = format.size();
-  for (; i < n; ++i) {
+namespace {
+
+// Flags: "-" "_" "0" choose the padding, "^" upper-cases, "#" swaps the case.
+// Returns the byte after them.
+size_t read_flags(std::string_view format, size_t i, DirectiveUse& use) {
+  for (; i < format.size(); ++i) {
     const char c = format[i];
     if (c == '-' || c == '_' || c == '0') {
       use.pad_flag = c;
@@ -129,65 +159,106 @@ std::optional<Failure> read_directive(std::string_view format, size_t at, Direct
       break;
     }
   }
-  int64_t number = -1;  // saturates just above the largest accepted value
-  for (; i < n && is_digit(format[i]); ++i) {
+  return i;
+}
+
+// A run of digits at format[i] (i moves past it), saturating just above the
+// largest accepted value; -1 when there are none.
+int64_t read_saturated_number(std::string_view format, size_t& i) {
+  int64_t number = -1;
+  for (; i < format.size() && is_digit(format[i]); ++i) {
     number = (number < 0 ? 0 : number) * 10 + (format[i] - '0');
     if (number > 100'000) number = 100'000;
   }
-  char key[6];
-  size_t key_len = 0;
-  for (; i < n && format[i] == ':' && key_len < 4; ++i) key[key_len++] = ':';
+  return number;
+}
+
+// What follows the flags and the width: up to three colons, or "." and an
+// optional precision, then the letter.
+struct Key {
+  const Directive* directive = nullptr;  // nullptr: no such directive
+  size_t letter = 0;                     // byte of the letter (the end when missing)
   bool dot = false;
   int64_t precision = -1;
-  if (i < n && format[i] == '.' && key_len == 0) {
-    dot = true;
-    key[key_len++] = '.';
-    for (++i; i < n && is_digit(format[i]); ++i) {
-      precision = (precision < 0 ? 0 : precision) * 10 + (format[i] - '0');
-      if (precision > 100'000) precision = 100'000;
-    }
+};
+
+Key read_key(std::string_view format, size_t i) {
+  Key key;
+  char name[6];
+  size_t length = 0;
+  for (; i < format.size() && format[i] == ':' && length < 4; ++i) name[length++] = ':';
+  if (i < format.size() && format[i] == '.' && length == 0) {
+    key.dot = true;
+    name[length++] = '.';
+    ++i;
+    key.precision = read_saturated_number(format, i);
   }
-  const Directive* d = nullptr;
-  if (i < n && key_len < 4) {
-    key[key_len++] = format[i];
-    d = find_directive(std::string_view(key, key_len));
+  key.letter = i;
+  if (i < format.size() && length < 4) {
+    name[length++] = format[i];
+    key.directive = find_directive(std::string_view(name, length));
   }
-  if (d == nullptr) {
-    // Show what was read, up to and including the offending character.
-    size_t shown_end = i < n ? i + utf8_sequence_length(format, i) : n;
-    std::string shown;
-    if (shown_end - at > 24) {
-      append_escaped(shown, format.substr(at, 20));
-      shown += "...";
-      append_escaped(shown, format.substr(shown_end - 4 > at + 20 ? shown_end - 4 : at + 20, 4));
-    } else {
-      append_escaped(shown, format.substr(at, shown_end - at));
-    }
-    const char* what = i < n ? "invalid directive '" : "incomplete directive '";
-    return Failure{what + shown + "'" + at_byte_of_format(format, at)};
+  return key;
+}
+
+// "invalid directive '%K'" (or "incomplete" at the end of the format), showing
+// what was read up to and including the offending character.
+Failure unknown_directive(std::string_view format, size_t at, size_t letter) {
+  const size_t n = format.size();
+  size_t shown_end = letter < n ? letter + utf8_char_length(format, letter) : n;
+  std::string shown;
+  if (shown_end - at > 24) {
+    append_escaped(shown, format.substr(at, 20));
+    shown += "...";
+    append_escaped(shown, format.substr(shown_end - 4 > at + 20 ? shown_end - 4 : at + 20, 4));
+  } else {
+    append_escaped(shown, format.substr(at, shown_end - at));
   }
-  use.directive = d;
-  use.end = i + 1;
-  if (d->kind == Kind::kFraction) {
-    if (dot && number >= 0) {
-      return Failure{"a width cannot be given to " + directive_label(*d) + at_byte_of_format(format, at)};
+  const char* what = letter < n ? "invalid directive '" : "incomplete directive '";
+  return Failure{what + shown + "'" + at_byte_of_format(format, at)};
+}
+
+// A fraction's precision (given as its width, or after "."), else the width:
+// checked against their ranges and stored in `use`.
+std::optional<Failure> set_width_or_precision(std::string_view format, const Key& key, int64_t number,
+                                              DirectiveUse& use) {
+  const Directive& d = *key.directive;
+  const size_t at = use.begin;
+  if (d.kind == Kind::kFraction) {
+    if (key.dot && number >= 0) {
+      return Failure{"a width cannot be given to " + directive_label(d) + at_byte_of_format(format, at)};
     }
     // "%0f" reads as precision zero (refused) rather than as a padding flag,
     // which a fraction would ignore.
-    const int64_t p = dot ? precision : number < 0 && use.pad_flag == '0' ? 0 : number;
+    const int64_t p = key.dot ? key.precision : number < 0 && use.pad_flag == '0' ? 0 : number;
     if (p == 0 || p > 9) {
-      return Failure{"the precision of " + directive_label(*d) + at_byte_of_format(format, at) + " must be 1 to 9"};
+      return Failure{"the precision of " + directive_label(d) + at_byte_of_format(format, at) + " must be 1 to 9"};
     }
     use.precision = static_cast<int>(p);
     return std::nullopt;
   }
   if (number > kMaxWidth) {
-    return Failure{"the width of " + directive_label(*d) + at_byte_of_format(format, at) +
+    return Failure{"the width of " + directive_label(d) + at_byte_of_format(format, at) +
                    " exceeds the maximum of " + std::to_string(kMaxWidth)};
   }
   use.width = static_cast<int>(number);
   if (use.width == 0) use.width = -1;
   return std::nullopt;
+}
+
+}  // namespace
+
+
+std::optional<Failure> read_directive(std::string_view format, size_t at, DirectiveUse& use) {
+  use = DirectiveUse{};
+  use.begin = at;
+  size_t i = read_flags(format, at + 1, use);
+  const int64_t number = read_saturated_number(format, i);
+  const Key key = read_key(format, i);
+  if (key.directive == nullptr) return unknown_directive(format, at, key.letter);
+  use.directive = key.directive;
+  use.end = key.letter + 1;
+  return set_width_or_precision(format, key, number, use);
 }
 
 }  // namespace quilm::datetime

@@ -70,21 +70,25 @@ enum class Needs : uint8_t { kNothing, kDate, kTime, kDateTime, kZone };
 struct Directive {
   std::string_view name;  // after "%" without flags or width: "Y", ":z", ".f"
   Kind kind;
-  Slot slot;
-  Needs needs;
-  uint8_t variant;
-  uint8_t digits;      // numbers: natural width
-  char pad;            // numbers: natural padding, '0' or ' '
-  uint8_t max_digits;  // numbers: most digits read
-  bool is_signed;      // numbers: may be negative
-  int64_t lo, hi;      // numbers: the range accepted when read
-  const char* param;   // the field's name in messages
-  bool parses;         // false: formatting only
-  std::string_view text;
+  Slot slot = Slot::kNone;
+  Needs needs = Needs::kNothing;
+  uint8_t variant = 0;
+  uint8_t digits = 0;      // numbers: natural width
+  char pad = 0;            // numbers: natural padding, '0' or ' '
+  uint8_t max_digits = 0;  // numbers: most digits read
+  bool is_signed = false;  // numbers: may be negative
+  int64_t lo = 0;          // numbers: the range accepted when read
+  int64_t hi = 0;
+  const char* param = "";  // the field's name in messages
+  bool parses = true;      // false: formatting only
+  std::string_view text;   // composites: the expansion; literals: the text
 };
 
 // The entry named `name` ("Y", ":z", ".f"), or nullptr.
 const Directive* find_directive(std::string_view name);
+
+// The widest width a directive use may ask for.
+inline constexpr int kMaxWidth = 255;
 
 // One use of a directive in a format.
 struct DirectiveUse {

@@ -5,10 +5,11 @@
 // expansion recurses exactly one level.
 #include <string>
 
+#include "base/utf8.h"
 #include "datetime/directives/english_names.h"
-#include "datetime/directives/message_excerpt.h"
-#include "datetime/directives/offset_text.h"
 #include "datetime/directives/parsed_fields.h"
+#include "datetime/text/quote.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {
@@ -54,7 +55,7 @@ class Reader {
   // The format's character at `at` (a whole UTF-8 sequence when it is one).
   Failure expected_text(std::string_view text, size_t at) const {
     std::string shown = "'";
-    append_escaped(shown, text.substr(at, utf8_sequence_length(text, at)));
+    append_escaped(shown, text.substr(at, utf8_char_length(text, at)));
     return expected(shown + "'");
   }
 

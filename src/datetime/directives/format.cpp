@@ -8,8 +8,8 @@
 
 #include "datetime/directives/directive_table.h"
 #include "datetime/directives/english_names.h"
-#include "datetime/directives/message_excerpt.h"
-#include "datetime/directives/offset_text.h"
+#include "datetime/text/quote.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/directives/slot_values.h"
 
 namespace quilm::datetime {

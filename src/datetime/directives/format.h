@@ -12,6 +12,7 @@
 //          "^" upper-case the text, "#" swap the case of every letter
 //   width  pads to at least that many bytes (numbers with the pad character,
 //          texts with spaces, or zeros under "0"); at most kMaxWidth
+//          (directive_table.h)
 // %f and %N take a precision (1..9 digits) in the width's place: %3f, %3N.
 // %.f writes "." and the fraction when it is non-zero; %.3f always writes
 // "." and exactly three digits. Fractions are truncated, never rounded.
@@ -38,7 +39,6 @@
 
 namespace quilm::datetime {
 
-inline constexpr int kMaxWidth = 255;
 // A formatted text never grows beyond this; longer results fail.
 inline constexpr size_t kMaxFormattedBytes = size_t{1} << 20;
 

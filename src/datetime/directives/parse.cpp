@@ -23,9 +23,9 @@ Result<DateTime> parse_datetime_with(std::string_view input, std::string_view fo
   ParsedFields fields;
   if (auto failure = read_fields(input, format, fields)) return std::move(*failure);
   auto date = complete_date(fields);
-  if (!date) return date.failure();
+  if (!date) return date.error();
   auto time = complete_time(fields);
-  if (!time) return time.failure();
+  if (!time) return time.error();
   return DateTime{*date, *time};
 }
 
@@ -35,9 +35,9 @@ Result<ZonedParts> parse_zoned_with(std::string_view input, std::string_view for
   ZonedParts parts;
   if (fields.has_date_field() || fields.has_time_field() || !fields.has(Slot::kUnixSeconds)) {
     auto date = complete_date(fields);
-    if (!date) return date.failure();
+    if (!date) return date.error();
     auto time = complete_time(fields);
-    if (!time) return time.failure();
+    if (!time) return time.error();
     parts.civil = DateTime{*date, *time};
   }
   if (fields.has(Slot::kUnixSeconds)) parts.unix_seconds = fields.get(Slot::kUnixSeconds);

@@ -2,9 +2,9 @@
 // field of a date-like, time-like or zoned argument. The fields come from the
 // calendar (day of the year, ISO week) and the zone (offset, DST flag in
 // force at the instant); a jzoned gives the civil fields seen in its own zone.
-#include "datetime/directives/offset_text.h"
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {
@@ -55,8 +55,6 @@ Value tz_name_of(const Zoned& z) {
 Value tz_offset_of(const Zoned& z) { return number(z.offset_seconds()); }
 Value is_dst_of(const Zoned& z) { return Value::boolean(z.info().is_dst); }
 
-}  // namespace
-
 CallAnswer year_fn(ArgumentReader& args) { return date_field<year_of>(args); }
 CallAnswer month_fn(ArgumentReader& args) { return date_field<month_of>(args); }
 CallAnswer day_fn(ArgumentReader& args) { return date_field<day_of>(args); }
@@ -90,5 +88,27 @@ CallAnswer weekday_fn(ArgumentReader& args) {
   const int weekday = iso_weekday(dt->date);
   return number(iso ? weekday : weekday % 7 + 1);
 }
+
+constexpr NativeSpec kRows[] = {
+    {"YEAR", nullptr, 1, 1, kOneArg, year_fn},
+    {"MONTH", nullptr, 1, 1, kOneArg, month_fn},
+    {"DAY", nullptr, 1, 1, kOneArg, day_fn},
+    {"WEEKDAY", nullptr, 1, 2, "expected 1 or 2 args (date, [iso=true])", weekday_fn},
+    {"DAYOFYEAR", nullptr, 1, 1, kOneArg, dayofyear_fn},
+    {"WEEKOFYEAR", nullptr, 1, 1, kOneArg, weekofyear_fn},
+    {"QUARTER", nullptr, 1, 1, kOneArg, quarter_fn},
+    {"IS_LEAP_YEAR", nullptr, 1, 1, kOneArg, is_leap_year_fn},
+    {"HOUR", nullptr, 1, 1, kOneArg, hour_fn},
+    {"MINUTE", nullptr, 1, 1, kOneArg, minute_fn},
+    {"SECOND", nullptr, 1, 1, kOneArg, second_fn},
+    {"NANOSECOND", nullptr, 1, 1, kOneArg, nanosecond_fn},
+    {"TZ_NAME", nullptr, 1, 1, kOneArg, tz_name_fn},
+    {"TZ_OFFSET_SECONDS", nullptr, 1, 1, kOneArg, tz_offset_seconds_fn},
+    {"IS_DST", nullptr, 1, 1, kOneArg, is_dst_fn},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> accessor_rows() { return kRows; }
 
 }  // namespace quilm::datetime

@@ -1,8 +1,9 @@
 // DATEADD and DATESUB: a temporal value moved by a span with exactly the
-// rules of the "+" and "-" operators (ops/shift.h), but with these
+// rules of the "+" and "-" operators (temporal/shift.h), but with these
 // functions' own messages, a jtime's refusal of calendar units included.
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
+#include "datetime/temporal/shift.h"
 
 namespace quilm::datetime {
 namespace {
@@ -15,8 +16,6 @@ CallAnswer shifted(ArgumentReader& args, const CustomValue& target, const Span& 
   if (!value) return args.failure();
   return answer(args, shift(std::get<T>(*value), span, dir));
 }
-
-}  // namespace
 
 // The first argument must be a custom value before the span is looked at;
 // its tag is judged after the span has been read.
@@ -41,7 +40,16 @@ CallAnswer shift_fn(ArgumentReader& args) {
       return args.fail_tag(kTargetRefusal, target->type_tag);
   }
 }
-template CallAnswer shift_fn<Direction::kAdd>(ArgumentReader&);
-template CallAnswer shift_fn<Direction::kSubtract>(ArgumentReader&);
+
+constexpr const char* kShiftArgs = "expected 2 args (temporal, jspan)";
+
+constexpr NativeSpec kRows[] = {
+    {"DATEADD", nullptr, 2, 2, kShiftArgs, shift_fn<Direction::kAdd>},
+    {"DATESUB", nullptr, 2, 2, kShiftArgs, shift_fn<Direction::kSubtract>},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> arithmetic_rows() { return kRows; }
 
 }  // namespace quilm::datetime

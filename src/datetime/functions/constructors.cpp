@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
 #include "datetime/zone/designation.h"
 
@@ -40,8 +40,6 @@ bool read_fields(ArgumentReader& args, size_t first, size_t count, int64_t* out)
   }
   return true;
 }
-
-}  // namespace
 
 // The three numbers are fetched before any of them is checked as a field.
 CallAnswer date_fn(ArgumentReader& args) {
@@ -102,13 +100,6 @@ CallAnswer unit_span_fn(ArgumentReader& args) {
   if (!count) return args.fail_unlabelled(count.message());
   return answer(args, span_of_unit(U, *count));
 }
-template CallAnswer unit_span_fn<Unit::kYears>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kMonths>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kWeeks>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kDays>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kHours>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kMinutes>(ArgumentReader&);
-template CallAnswer unit_span_fn<Unit::kSeconds>(ArgumentReader&);
 
 CallAnswer timezone_fn(ArgumentReader& args) {
   const std::string* text = args.text(1, "arg must be a string");
@@ -117,5 +108,24 @@ CallAnswer timezone_fn(ArgumentReader& args) {
   if (!zone) return args.fail(zone.message());
   return temporal_value(*zone);
 }
+
+constexpr NativeSpec kRows[] = {
+    {"DATE", nullptr, 3, 3, "expected 3 args (year, month, day)", date_fn},
+    {"YEARS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kYears>},
+    {"MONTHS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kMonths>},
+    {"WEEKS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kWeeks>},
+    {"DAYS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kDays>},
+    {"HOURS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kHours>},
+    {"MINUTES", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kMinutes>},
+    {"SECONDS", nullptr, 1, 1, "expected 1 arg", unit_span_fn<Unit::kSeconds>},
+    {"SPAN", nullptr, 7, 7, "expected 7 args (years, months, weeks, days, hours, minutes, seconds)", span_fn},
+    {"TIME", nullptr, 3, 4, "expected 3 or 4 args (hour, minute, second, [nanos])", time_fn},
+    {"DATETIME", nullptr, 6, 7, "expected 6 or 7 args (year, month, day, hour, minute, second, [nanos])", datetime_fn},
+    {"TIMEZONE", nullptr, 1, 1, "expected 1 string arg", timezone_fn},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> constructor_rows() { return kRows; }
 
 }  // namespace quilm::datetime

@@ -5,7 +5,7 @@
 // the argument and words the refusal.
 #include <string>
 
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
 
 namespace quilm::datetime {
@@ -32,8 +32,6 @@ std::optional<Disambiguation> disambiguation_arg(ArgumentReader& args) {
   return std::nullopt;
 }
 
-}  // namespace
-
 CallAnswer zoned_fn(ArgumentReader& args) {
   const auto civil = temporal_arg(args, 1, {"jdatetime"}, "arg #1 must be a jdatetime value", /*show_tag=*/false);
   if (!civil) return args.failure();
@@ -42,7 +40,7 @@ CallAnswer zoned_fn(ArgumentReader& args) {
   const auto rule = disambiguation_arg(args);
   if (!rule) return args.failure();
   const Result<Zoned> z = resolve(std::get<DateTime>(*civil), *zone, *rule);
-  if (!z && is_ambiguity(z.failure())) return args.fail("ambiguous local time (" + z.message() + ")");
+  if (!z && is_ambiguity(z.error())) return args.fail("ambiguous local time (" + z.message() + ")");
   return answer(args, z);
 }
 
@@ -83,5 +81,21 @@ CallAnswer to_datetime_fn(ArgumentReader& args) {
   }
   return temporal_value(*dt);
 }
+
+constexpr const char* kZonedArgs = "expected 2 or 3 args (datetime, tz, [disambiguation])";
+
+constexpr NativeSpec kRows[] = {
+    {"ZONED", nullptr, 2, 3, kZonedArgs, zoned_fn},
+    {"TO_ZONED", "ZONED", 2, 3, kZonedArgs, zoned_fn},
+    {"IN_TZ", nullptr, 2, 2, "expected 2 args (zoned, tz)", in_tz_fn},
+    {"TO_UTC", nullptr, 1, 1, "expected 1 jzoned arg", to_utc_fn},
+    {"TO_DATE", nullptr, 1, 1, kOneArg, to_date_fn},
+    {"TO_TIME", nullptr, 1, 1, kOneArg, to_time_fn},
+    {"TO_DATETIME", nullptr, 1, 2, "expected 1 or 2 args (date_like, [time])", to_datetime_fn},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> conversion_rows() { return kRows; }
 
 }  // namespace quilm::datetime

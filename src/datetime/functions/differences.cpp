@@ -2,11 +2,11 @@
 // span measures. All are exact nanosecond distances (128-bit, so the whole
 // supported range fits) turned into seconds once and then divided: results
 // are signed and never rounded to whole units. These are numbers, not spans,
-// so they do not go through the span differences of ops/difference.h.
+// so they do not go through the span differences of temporal/difference.h.
 #include "datetime/calendar/exact_time.h"
-#include "datetime/span/apply.h"
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
+#include "datetime/span/apply.h"
 
 namespace quilm::datetime {
 namespace {
@@ -40,8 +40,6 @@ CallAnswer span_length(ArgumentReader& args, double seconds_per_unit) {
   return Value::number(nanos_to_seconds(*length) / seconds_per_unit);
 }
 
-}  // namespace
-
 template <int SecondsPerUnit>
 CallAnswer between_fn(ArgumentReader& args) {
   const char* kNotTemporal = "both args must be matching temporal values (jdate, jdatetime, jzoned, or jtime)";
@@ -69,12 +67,24 @@ CallAnswer between_fn(ArgumentReader& args) {
   if (!to) return args.failure();
   return Value::number(nanos_to_seconds(elapsed(*from, *to)) / SecondsPerUnit);
 }
-template CallAnswer between_fn<86400>(ArgumentReader&);
-template CallAnswer between_fn<3600>(ArgumentReader&);
-template CallAnswer between_fn<60>(ArgumentReader&);
-template CallAnswer between_fn<1>(ArgumentReader&);
 
 CallAnswer span_to_seconds_fn(ArgumentReader& args) { return span_length(args, 1); }
 CallAnswer span_to_days_fn(ArgumentReader& args) { return span_length(args, 86400); }
+
+constexpr const char* kSpanToArgs = "expected 1 or 2 args (span, [relative jdate])";
+constexpr const char* kBetweenArgs = "expected 2 temporal args";
+
+constexpr NativeSpec kRows[] = {
+    {"SPAN_TO_SECONDS", nullptr, 1, 2, kSpanToArgs, span_to_seconds_fn},
+    {"SPAN_TO_DAYS", nullptr, 1, 2, kSpanToArgs, span_to_days_fn},
+    {"DAYS_BETWEEN", nullptr, 2, 2, kBetweenArgs, between_fn<86400>},
+    {"HOURS_BETWEEN", nullptr, 2, 2, kBetweenArgs, between_fn<3600>},
+    {"MINUTES_BETWEEN", nullptr, 2, 2, kBetweenArgs, between_fn<60>},
+    {"SECONDS_BETWEEN", nullptr, 2, 2, kBetweenArgs, between_fn<1>},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> difference_rows() { return kRows; }
 
 }  // namespace quilm::datetime

@@ -1,13 +1,14 @@
 // FORMAT and ISO. FORMAT renders with the directive engine (format.h), fed
-// from the read-back value as the jzoned display is (ops/format_input.h); a
+// from the read-back value as the jzoned display is (temporal/format_input.h); a
 // rendering failure (a directive the value cannot supply, a bad directive)
 // is named as FORMAT's. ISO gives any custom value's data text unchanged.
 #include "datetime/directives/format.h"
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
-#include "datetime/ops/format_input.h"
+#include "datetime/temporal/format_input.h"
 
 namespace quilm::datetime {
+namespace {
 
 // The format is checked before the value, so a bad format is reported even
 // when the value is fine.
@@ -36,5 +37,14 @@ CallAnswer iso_fn(ArgumentReader& args) {
   if (value == nullptr) return args.failure();
   return Value::string(value->data);
 }
+
+constexpr NativeSpec kRows[] = {
+    {"FORMAT", nullptr, 2, 2, "expected 2 arg(s), got {count}", format_fn},
+    {"ISO", nullptr, 1, 1, kOneArg, iso_fn},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> formatting_rows() { return kRows; }
 
 }  // namespace quilm::datetime

@@ -4,9 +4,9 @@
 // Unlike a literal that is simply not claimed, a failed parse answers with
 // the parser's message, which says what was expected where.
 #include "datetime/directives/parse.h"
-#include "datetime/functions/function_bodies.h"
+#include "datetime/functions/families.h"
 #include "datetime/functions/temporal_args.h"
-#include "datetime/ops/zoned_parts.h"
+#include "datetime/temporal/zoned_parts.h"
 #include "datetime/text/span_parse.h"
 
 namespace quilm::datetime {
@@ -32,7 +32,7 @@ std::optional<ParseTexts> parse_texts(ArgumentReader& args) {
 
 Result<Zoned> parse_zoned_with_format(std::string_view input, std::string_view format) {
   const Result<ZonedParts> parts = parse_zoned_with(input, format);
-  if (!parts) return parts.failure();
+  if (!parts) return parts.error();
   return resolve_zoned_parts(*parts);
 }
 
@@ -44,8 +44,6 @@ CallAnswer parse_fn(ArgumentReader& args) {
   return answer(args, WithFormat(texts->value, texts->format));
 }
 
-}  // namespace
-
 CallAnswer parse_date_fn(ArgumentReader& args) { return parse_fn<Date, parse_date_with>(args); }
 CallAnswer parse_time_fn(ArgumentReader& args) { return parse_fn<Time, parse_time_with>(args); }
 CallAnswer parse_datetime_fn(ArgumentReader& args) { return parse_fn<DateTime, parse_datetime_with>(args); }
@@ -56,5 +54,19 @@ CallAnswer parse_span_fn(ArgumentReader& args) {
   if (text == nullptr) return args.failure();
   return answer(args, parse_span(*text));
 }
+
+constexpr const char* kParseArgs = "expected 1 or 2 string args (value, [fmt])";
+
+constexpr NativeSpec kRows[] = {
+    {"PARSE_DATE", nullptr, 1, 2, kParseArgs, parse_date_fn},
+    {"PARSE_SPAN", nullptr, 1, 1, "expected 1 string arg", parse_span_fn},
+    {"PARSE_TIME", nullptr, 1, 2, kParseArgs, parse_time_fn},
+    {"PARSE_DATETIME", nullptr, 1, 2, kParseArgs, parse_datetime_fn},
+    {"PARSE_ZONED", nullptr, 1, 2, kParseArgs, parse_zoned_fn},
+};
+
+}  // namespace
+
+std::span<const NativeSpec> parsing_rows() { return kRows; }
 
 }  // namespace quilm::datetime

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/extension/argument_reader.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 #include "datetime/types/operand.h"  // temporal_value
 
 namespace quilm::datetime {

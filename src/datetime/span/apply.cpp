@@ -33,7 +33,7 @@ Result<Date> add_span(const Date& d, const Span& s) {
 Result<DateTime> add_span(const DateTime& dt, const Span& s) {
   const Nanos total = Nanos{nanos_of_day(dt.time)} + time_part_nanos(s);
   Result<Date> date = add_calendar(dt.date, s, floor_div(total, kNanosPerDay));
-  if (!date) return date.failure();
+  if (!date) return date.error();
   return DateTime{*date, time_from_nanos_of_day(static_cast<int64_t>(floor_mod(total, kNanosPerDay)))};
 }
 
@@ -45,7 +45,7 @@ Result<Time> add_span(const Time& t, const Span& s) {
 
 Result<Nanos> span_length_from(const DateTime& anchor, const Span& s) {
   Result<DateTime> end = add_span(anchor, s);
-  if (!end) return end.failure();
+  if (!end) return end.error();
   return epoch_nanos(*end) - epoch_nanos(anchor);
 }
 

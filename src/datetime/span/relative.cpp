@@ -21,7 +21,7 @@ Unit largest_of(const Span& a, const Span& b) {
 
 Result<Span> add_spans(const Span& a, const Span& b) {
   Result<DateTime> end = end_point(a, b);
-  if (!end) return end.failure();
+  if (!end) return end.error();
   const Unit largest = largest_of(a, b);
   const Nanos anchor = epoch_nanos(kSpanAnchor);
   if (index_of(largest) > index_of(Unit::kMonths)) {
@@ -49,9 +49,9 @@ Result<Span> add_spans(const Span& a, const Span& b) {
 
 Result<int> compare_spans(const Span& a, const Span& b) {
   Result<DateTime> x = add_span(kSpanAnchor, a);
-  if (!x) return x.failure();
+  if (!x) return x.error();
   Result<DateTime> y = add_span(kSpanAnchor, b);
-  if (!y) return y.failure();
+  if (!y) return y.error();
   return *x < *y ? -1 : (*y < *x ? 1 : 0);
 }
 

@@ -69,10 +69,10 @@ Result<OffsetPrefix> read_offset(Cursor& c, const char* what) {
 
 Result<DateTime> read_datetime(Cursor& c, const char* what) {
   Result<Date> date = read_date(c, what);
-  if (!date) return date.failure();
+  if (!date) return date.error();
   if (!(c.eat('T') || c.eat('t') || c.eat(' '))) return expected(what, c, "\"T\" between the date and the time");
   Result<Time> time = read_time(c, what);
-  if (!time) return time.failure();
+  if (!time) return time.error();
   return DateTime{*date, *time};
 }
 
@@ -97,7 +97,7 @@ Result<Time> parse_time(std::string_view s) {
 Result<DateTimePrefix> parse_datetime_prefix(std::string_view s, const char* what) {
   Cursor c{s};
   Result<DateTime> dt = read_datetime(c, what);
-  if (!dt) return dt.failure();
+  if (!dt) return dt.error();
   return DateTimePrefix{*dt, c.pos};
 }
 
@@ -111,7 +111,7 @@ Result<DateTime> parse_datetime(std::string_view s) {
   }
   if (c.peek() != '+' && c.peek() != '-') return expected(kWhat, c, "the end of the date-time or a UTC offset");
   Result<OffsetPrefix> offset = read_offset(c, kWhat);  // read to be checked, then dropped
-  if (!offset) return offset.failure();
+  if (!offset) return offset.error();
   return whole(std::move(dt), c, kWhat, "the end of the date-time after the UTC offset");
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/utf8.h"
 #include "datetime/text/quote.h"
 
 namespace quilm::datetime::text {
@@ -61,8 +62,7 @@ Failure expected(const char* what, const Cursor& c, std::string_view expectation
   if (c.done()) {
     m += " at the end";
   } else {
-    size_t p = c.pos;
-    while (p > 0 && (static_cast<unsigned char>(c.text[p]) & 0xC0) == 0x80) --p;
+    const size_t p = utf8_char_start(c.text, c.pos);
     m += " at ";
     append_quoted(m, c.text.substr(p));
   }

@@ -200,7 +200,7 @@ Result<Span> parse_span_friendly(std::string_view s) {
   while (true) {
     if (at_clock(c)) {
       Result<bool> clock = read_clock(c, u, s);
-      if (!clock) return clock.failure();
+      if (!clock) return clock.error();
     } else {
       uint64_t count = 0;
       if (!c.digit_run(count)) return expected(kWhat, c, u.last < 0 ? "a number" : "a number, \"ago\" or the end");

@@ -15,10 +15,10 @@
 #include <type_traits>
 
 #include "core/values/coercions.h"
-#include "datetime/ops/difference.h"
-#include "datetime/ops/shift.h"
 #include "datetime/span/relative.h"
 #include "datetime/span/scale.h"
+#include "datetime/temporal/difference.h"
+#include "datetime/temporal/shift.h"
 #include "datetime/types/operand.h"
 #include "datetime/types/temporal_type.h"
 

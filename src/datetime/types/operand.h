@@ -9,7 +9,7 @@
 
 #include "core/extension/custom.h"
 #include "core/values/value.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 namespace quilm::datetime {
 

@@ -3,8 +3,8 @@
 // becomes the canonical data text of the value it names; a text that fails
 // is simply not claimed, without a message.
 #include "datetime/directives/parse.h"
-#include "datetime/ops/literal.h"
-#include "datetime/ops/zoned_parts.h"
+#include "datetime/temporal/literal.h"
+#include "datetime/temporal/zoned_parts.h"
 #include "datetime/types/operand.h"
 #include "datetime/types/temporal_type.h"
 

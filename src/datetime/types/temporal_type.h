@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/extension/custom.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 namespace quilm::datetime {
 

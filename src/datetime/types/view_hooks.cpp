@@ -2,7 +2,7 @@
 // text view of "&", CONCAT, LEN and typed raw texts) and its number (the
 // arithmetic fallback, aggregates, numeric tests).
 #include "datetime/directives/format.h"
-#include "datetime/ops/format_input.h"
+#include "datetime/temporal/format_input.h"
 #include "datetime/text/span_write.h"
 #include "datetime/types/temporal_type.h"
 

@@ -1,7 +1,7 @@
 // Time-zone designations and the jtimezone data text (see designation.h).
 #include "datetime/zone/designation.h"
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_parse.h"
 
 namespace quilm::datetime {

@@ -1,10 +1,9 @@
 // Zoned values and the resolution of civil date-times (see zoned.h).
 #include "datetime/zone/zoned.h"
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/zone/designation.h"
-#include "datetime/zone/zoned_text.h"
 
 namespace quilm::datetime {
 namespace {
@@ -64,7 +63,7 @@ Result<Zoned> Zoned::at(const Instant& t, const TimeZone& zone) {
   if (t.seconds < kMinInstantSeconds || t.seconds > kMaxInstantSeconds) return out_of_range("year", kMinYear, kMaxYear);
   const int32_t offset = zone.offset_at(t);
   Result<DateTime> civil = civil_in_range(t, offset);
-  if (!civil) return civil.failure();
+  if (!civil) return civil.error();
   Zoned z;
   z.instant_ = t;
   z.zone_ = zone;
@@ -75,7 +74,7 @@ Result<Zoned> Zoned::at(const Instant& t, const TimeZone& zone) {
 
 Result<Zoned> Zoned::plus_nanos(__int128 nanos) const {
   Result<Instant> t = add_nanos(instant_, nanos);
-  if (!t) return t.failure();
+  if (!t) return t.error();
   return at(*t, zone_);
 }
 

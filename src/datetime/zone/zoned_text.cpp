@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "datetime/directives/offset_text.h"
+#include "datetime/zone/offset_text.h"
 #include "datetime/text/civil_parse.h"
 #include "datetime/text/civil_write.h"
 #include "datetime/text/cursor.h"
@@ -52,11 +52,6 @@ Result<TimeZone> annotated_zone(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-int32_t round_offset_to_minutes(int32_t offset_seconds) {
-  const int32_t m = (std::abs(offset_seconds) + 30) / 60 * 60;
-  return offset_seconds < 0 ? -m : m;
-}
-
 void append_zoned(std::string& out, const Zoned& z) {
   append_datetime(out, z.civil());
   if (z.zone().kind() == TimeZone::Kind::kUnknown) {
@@ -82,7 +77,7 @@ bool looks_like_zoned_literal(std::string_view t) {
 
 Result<Zoned> parse_zoned(std::string_view text) {
   Result<DateTimePrefix> prefix = parse_datetime_prefix(text, kWhat);
-  if (!prefix) return prefix.failure();
+  if (!prefix) return prefix.error();
   const DateTime* civil = &prefix->value;
   size_t pos = prefix->length;
   Offset offset;
@@ -102,7 +97,7 @@ Result<Zoned> parse_zoned(std::string_view text) {
     return invalid_text(text, "expected the text to end with the annotation's ']'");
   }
   Result<TimeZone> zone = annotated_zone(text, text.substr(pos, close - pos));
-  if (!zone) return zone.failure();
+  if (!zone) return zone.error();
   switch (offset.kind) {
     case Offset::Kind::kZulu: return Zoned::at(instant_from_civil(*civil, 0), *zone);
     case Offset::Kind::kNumeric: return with_offset(text, *civil, offset, *zone);

@@ -40,8 +40,4 @@ bool looks_like_zoned_literal(std::string_view text);
 // field range violations give the calendar's "out of range: " messages.
 Result<Zoned> parse_zoned(std::string_view text);
 
-// Rounds an offset on its magnitude to whole minutes (30 s and more up),
-// in seconds: -17762 (-04:56:02) gives -17760.
-int32_t round_offset_to_minutes(int32_t offset_seconds);
-
 }  // namespace quilm::datetime

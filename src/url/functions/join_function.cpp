@@ -1,8 +1,10 @@
 // URL_JOIN: the second argument resolved against the first by the URL parser.
-#include "url/functions/function_bodies.h"
+#include "url/functions/families.h"
+#include "url/functions/url_arguments.h"
 #include "url/parser/url_parser.h"
 
 namespace quilm::url {
+namespace {
 
 CallAnswer url_join(ArgumentReader& args) {
   const auto base = absolute_url(args, 1);
@@ -13,5 +15,11 @@ CallAnswer url_join(ArgumentReader& args) {
   if (!joined) return args.fail(reason_text(joined.error()));
   return Value::string(joined->href());
 }
+
+constexpr NativeSpec kRows[] = {{"URL_JOIN", nullptr, 2, 2, kTwoArgs, url_join}};
+
+}  // namespace
+
+std::span<const NativeSpec> join_rows() { return kRows; }
 
 }  // namespace quilm::url

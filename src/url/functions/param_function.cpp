@@ -1,10 +1,12 @@
 // URL_PARAM: the decoded value of the first query parameter whose decoded
 // name equals the given name byte for byte. Values are decoded only for the
 // match.
-#include "url/functions/function_bodies.h"
+#include "url/functions/families.h"
+#include "url/functions/url_arguments.h"
 #include "url/parser/form_urlencoded.h"
 
 namespace quilm::url {
+namespace {
 
 CallAnswer url_param(ArgumentReader& args) {
   const auto url = absolute_url(args, 1);
@@ -21,5 +23,11 @@ CallAnswer url_param(ArgumentReader& args) {
   }
   return Value::string(std::move(value));
 }
+
+constexpr NativeSpec kRows[] = {{"URL_PARAM", nullptr, 2, 2, kTwoArgs, url_param}};
+
+}  // namespace
+
+std::span<const NativeSpec> param_rows() { return kRows; }
 
 }  // namespace quilm::url

@@ -3,11 +3,13 @@
 // doubles first, so any whole index is safe, however large.
 #include <cmath>
 
-#include "url/functions/function_bodies.h"
+#include "url/functions/families.h"
+#include "url/functions/url_arguments.h"
 #include "url/parser/percent_encoding.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
+namespace {
 
 CallAnswer url_path_segment(ArgumentReader& args) {
   const auto url = absolute_url(args, 1);
@@ -34,5 +36,11 @@ CallAnswer url_path_segment(ArgumentReader& args) {
   if (!is_valid_utf8(decoded)) return args.fail("segment is not valid UTF-8");
   return Value::string(std::move(decoded));
 }
+
+constexpr NativeSpec kRows[] = {{"URL_PATH_SEGMENT", nullptr, 2, 2, kTwoArgs, url_path_segment}};
+
+}  // namespace
+
+std::span<const NativeSpec> path_segment_rows() { return kRows; }
 
 }  // namespace quilm::url

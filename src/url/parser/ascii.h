@@ -1,12 +1,12 @@
 // ASCII character classes the URL parser switches on, beyond the common ones
-// of base/ascii_a1.h. The parser walks UTF-8 bytes: every delimiter it looks
+// of base/ascii.h. The parser walks UTF-8 bytes: every delimiter it looks
 // for is ASCII, and every byte of a non-ASCII character is simply copied or
 // percent-encoded, so byte tests are enough.
 #pragma once
 
 #include <string_view>
 
-#include "base/ascii_a1.h"
+#include "base/ascii.h"
 
 namespace quilm::url {
 

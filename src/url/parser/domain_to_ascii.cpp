@@ -71,7 +71,7 @@ bool has_decoded_ace_label(std::string_view ascii) {
 
 }  // namespace
 
-Expected<std::string> domain_to_ascii(std::string_view domain) {
+Expected<std::string, ParseError> domain_to_ascii(std::string_view domain) {
   // An ASCII domain is only lower-cased, whatever UTS #46 would say about
   // its "xn--" labels: browsers accept such hosts, and the Standard follows.
   if (is_ascii(domain)) {

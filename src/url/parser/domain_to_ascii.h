@@ -13,6 +13,6 @@ namespace quilm::url {
 
 // The ASCII domain; InvalidInternationalDomainName when UTS #46 refuses the
 // domain, EmptyHost when it maps to nothing.
-Expected<std::string> domain_to_ascii(std::string_view utf8_domain);
+Expected<std::string, ParseError> domain_to_ascii(std::string_view utf8_domain);
 
 }  // namespace quilm::url

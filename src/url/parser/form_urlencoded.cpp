@@ -2,7 +2,7 @@
 #include "url/parser/form_urlencoded.h"
 
 #include "url/parser/percent_encoding.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
 

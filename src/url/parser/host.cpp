@@ -6,12 +6,12 @@
 #include "url/parser/ipv4.h"
 #include "url/parser/ipv6.h"
 #include "url/parser/percent_encoding.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
 namespace {
 
-Expected<Host> parse_opaque_host(std::string_view input) {
+Expected<Host, ParseError> parse_opaque_host(std::string_view input) {
   for (unsigned char c : input)
     if (is_forbidden_host_code_point(c)) return ParseError::InvalidDomainCharacter;
   Host host{input.empty() ? HostKind::Empty : HostKind::Opaque, {}};
@@ -21,7 +21,7 @@ Expected<Host> parse_opaque_host(std::string_view input) {
 
 }  // namespace
 
-Expected<Host> parse_host(std::string_view input, bool is_opaque) {
+Expected<Host, ParseError> parse_host(std::string_view input, bool is_opaque) {
   if (!input.empty() && input.front() == '[') {
     if (input.size() < 2 || input.back() != ']') return ParseError::InvalidIpv6Address;
     const auto address = parse_ipv6(input.substr(1, input.size() - 2));

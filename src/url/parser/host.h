@@ -19,6 +19,6 @@ struct Host {
   std::string text;  // serialised: IPv6 in brackets, IPv4 dotted decimal
 };
 
-Expected<Host> parse_host(std::string_view input, bool is_opaque);
+Expected<Host, ParseError> parse_host(std::string_view input, bool is_opaque);
 
 }  // namespace quilm::url

@@ -10,6 +10,6 @@
 
 namespace quilm::url {
 
-Expected<Url> parse_url(std::string_view input, const Url* base = nullptr);
+Expected<Url, ParseError> parse_url(std::string_view input, const Url* base = nullptr);
 
 }  // namespace quilm::url

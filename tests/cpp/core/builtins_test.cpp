@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/eval/builtins.h"
+#include "core/eval/builtins/builtin_table.h"
 #include "core/eval/evaluator.h"
+#include "core/eval/registry.h"
 #include "core/syntax/parser.h"
-#include "core/extension/registry.h"
 
 namespace quilm {
 namespace {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/eval/evaluator.h"
+#include "core/eval/registry.h"
 #include "core/syntax/parser.h"
 
 using namespace quilm;

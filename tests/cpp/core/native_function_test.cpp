@@ -11,6 +11,8 @@
 
 #include "core/extension/argument_reader.h"
 #include "core/extension/native_function.h"
+#include "core/extension/native_function_list.h"
+#include "core/internal_error.h"
 
 using namespace quilm;
 
@@ -147,4 +149,32 @@ TEST(NativeKit, ArityMessagesAndLabels) {
 
   ArgumentReader reader("DATE", {});
   EXPECT_EQ(reader.fail_unlabelled("out of range: x").message, "#VALUE! out of range: x");
+}
+
+namespace {
+
+constexpr NativeSpec kFirstFamily[] = {{"B", nullptr, 1, 1, "expected 1 arg", echo_first},
+                                       {"D", nullptr, 1, 1, "expected 1 arg", echo_first}};
+constexpr NativeSpec kSecondFamily[] = {{"A", nullptr, 1, 1, "expected 1 arg", echo_first},
+                                        {"C", nullptr, 1, 1, "expected 1 arg", echo_first}};
+std::span<const NativeSpec> first_family() { return kFirstFamily; }
+std::span<const NativeSpec> second_family() { return kSecondFamily; }
+
+}  // namespace
+
+// The order list decides the order across families; a list that does not
+// name every row exactly once is refused.
+TEST(NativeKit, FunctionsFollowTheOrderList) {
+  constexpr NativeFamily families[] = {first_family, second_family};
+  constexpr std::string_view order[] = {"A", "B", "C", "D"};
+  const auto functions = native_functions_in_order(order, families);
+  ASSERT_EQ(functions.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(functions[i]->name(), order[i]);
+
+  constexpr std::string_view missing_row[] = {"A", "B", "C", "E"};
+  constexpr std::string_view twice[] = {"A", "B", "C", "C"};
+  constexpr std::string_view short_list[] = {"A", "B", "C"};
+  EXPECT_THROW(native_functions_in_order(missing_row, families), InternalError);
+  EXPECT_THROW(native_functions_in_order(twice, families), InternalError);
+  EXPECT_THROW(native_functions_in_order(short_list, families), InternalError);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "datetime/directives/format.h"
-#include "datetime/directives/offset_text.h"
 #include "datetime/directives/parse.h"
+#include "datetime/zone/offset_text.h"
 
 namespace quilm::datetime {
 namespace {

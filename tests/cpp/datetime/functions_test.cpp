@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datetime/functions/function_list.h"
-#include "datetime/ops/temporal.h"
+#include "datetime/temporal/temporal.h"
 
 namespace quilm::datetime {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/extension/registry.h"
+#include "core/eval/registry.h"
 #include "datetime/register_datetime.h"
 #include "datetime/types/temporal_type.h"
 

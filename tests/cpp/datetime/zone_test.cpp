@@ -225,7 +225,7 @@ TEST(Resolve, GapsAndFoldsAtRealTransitions) {
       const std::string got = text_or_message(z);
       if (text.rfind("! ", 0) == 0) {
         EXPECT_EQ(got.substr(0, text.size()), text);
-        EXPECT_TRUE(is_ambiguity(z.failure()));
+        EXPECT_TRUE(is_ambiguity(z.error()));
       } else {
         EXPECT_EQ(got, text + "[" + c.zone + "]");
       }

@@ -1,5 +1,5 @@
 // The access counter on its own: many readers or one writer.
-#include "python/access_counter.h"
+#include "python/frame/access_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,58 +5,58 @@
 namespace quilm::py {
 namespace {
 
-Ref list_of(const IndexList& values) {
-  Ref list = own(PyList_New(0));
+PyOwned list_of(const IndexList& values) {
+  PyOwned list = own(PyList_New(0));
   for (uint32_t v : values) {
-    Ref item = own(PyLong_FromUnsignedLong(v));
+    PyOwned item = own(PyLong_FromUnsignedLong(v));
     check_status(PyList_Append(list.get(), item.get()));
   }
   return list;
 }
 
-Ref list_of(const std::vector<std::string>& texts) {
-  Ref list = own(PyList_New(0));
+PyOwned list_of(const std::vector<std::string>& texts) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& t : texts) check_status(PyList_Append(list.get(), text_to_python(t).get()));
   return list;
 }
 
-Ref probe_text(std::string_view text) { return text_to_python(text); }
-Ref probe_u32(uint32_t value) { return own(PyLong_FromUnsignedLong(value)); }
-Ref probe_i32(int32_t value) { return own(PyLong_FromLong(value)); }
-Ref probe_u64(uint64_t value) { return own(PyLong_FromUnsignedLongLong(value)); }
-Ref probe_any(PyObject* value) { return Ref::borrow(value); }
+PyOwned probe_text(std::string_view text) { return text_to_python(text); }
+PyOwned probe_u32(uint32_t value) { return own(PyLong_FromUnsignedLong(value)); }
+PyOwned probe_i32(int32_t value) { return own(PyLong_FromLong(value)); }
+PyOwned probe_u64(uint64_t value) { return own(PyLong_FromUnsignedLongLong(value)); }
+PyOwned probe_any(PyObject* value) { return PyOwned::borrow(value); }
 
-Ref probe_lists(std::string_view formula, IndexList cols, const IndexList& rows) {
+PyOwned probe_lists(std::string_view formula, IndexList cols, const IndexList& rows) {
   return own(Py_BuildValue("(NNN)", text_to_python(formula).release(), list_of(cols).release(),
                            list_of(rows).release()));
 }
 
-Ref probe_pairs(TextPairs changes) {
-  Ref list = own(PyList_New(0));
+PyOwned probe_pairs(TextPairs changes) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& [id, raw] : changes) {
-    Ref pair = own(Py_BuildValue("(NN)", text_to_python(id).release(), text_to_python(raw).release()));
+    PyOwned pair = own(Py_BuildValue("(NN)", text_to_python(id).release(), text_to_python(raw).release()));
     check_status(PyList_Append(list.get(), pair.get()));
   }
   return list;
 }
 
-Ref probe_objects(ObjectPairs changes) {
-  Ref list = own(PyList_New(0));
+PyOwned probe_objects(ObjectPairs changes) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& [id, payload] : changes) {
-    Ref pair = own(Py_BuildValue("(NO)", text_to_python(id).release(), payload.get()));
+    PyOwned pair = own(Py_BuildValue("(NO)", text_to_python(id).release(), payload.get()));
     check_status(PyList_Append(list.get(), pair.get()));
   }
   return list;
 }
 
-Ref probe_grid(TextGrid rows) {
-  Ref list = own(PyList_New(0));
+PyOwned probe_grid(TextGrid rows) {
+  PyOwned list = own(PyList_New(0));
   for (const auto& row : rows) check_status(PyList_Append(list.get(), list_of(row).get()));
   return list;
 }
 
-Ref probe_mixed(std::string_view formula, int32_t d_row, int32_t d_col, uint32_t max_row, uint64_t cursor) {
-  return Ref::none();
+PyOwned probe_mixed(std::string_view formula, int32_t d_row, int32_t d_col, uint32_t max_row, uint64_t cursor) {
+  return PyOwned::none();
 }
 
 constinit const FunctionDef kText = module_function<probe_text, "probe_text(text)\n--\n\nProbe.">();

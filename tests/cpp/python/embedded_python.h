@@ -9,8 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "python/entry.h"
-#include "python/failure_text.h"
+#include "python/frame/entry.h"
+#include "python/frame/failure_text.h"
 
 namespace quilm::py::testing {
 
@@ -27,7 +27,7 @@ class EmbeddedPython : public ::testing::Test {
   }
 
   void SetUp() override {
-    globals_ = Ref::steal(PyDict_New());
+    globals_ = PyOwned::steal(PyDict_New());
     PyDict_SetItemString(globals_.get(), "__builtins__", PyEval_GetBuiltins());
     run(R"py(
 def expect_error(call, exc, message=None, prefix=None):
@@ -46,14 +46,14 @@ def expect_error(call, exc, message=None, prefix=None):
   // so every object made by the test is freed before the next one.
   void TearDown() override {
     PyDict_Clear(globals_.get());
-    globals_ = Ref();
+    globals_ = PyOwned();
     PyGC_Collect();
   }
 
   // Makes a function defined with module_function<...>() callable as `name`.
   void expose(const char* name, const FunctionDef& def) {
     defs_.push_back(def.method_def());
-    Ref function = own(PyCFunction_New(&defs_.back(), nullptr));
+    PyOwned function = own(PyCFunction_New(&defs_.back(), nullptr));
     PyDict_SetItemString(globals_.get(), name, function.get());
   }
 
@@ -62,19 +62,19 @@ def expect_error(call, exc, message=None, prefix=None):
 
   // Runs statements; a raised exception fails the test with its text.
   void run(const std::string& code) {
-    Ref result = Ref::steal(PyRun_String(code.c_str(), Py_file_input, globals_.get(), globals_.get()));
+    PyOwned result = PyOwned::steal(PyRun_String(code.c_str(), Py_file_input, globals_.get(), globals_.get()));
     if (!result) ADD_FAILURE() << take_failure_text() << "\nin:\n" << code;
   }
 
   // Evaluates an expression, returning a new reference (NULL after a failure).
-  Ref eval(const std::string& expression) {
-    Ref result = Ref::steal(PyRun_String(expression.c_str(), Py_eval_input, globals_.get(), globals_.get()));
+  PyOwned eval(const std::string& expression) {
+    PyOwned result = PyOwned::steal(PyRun_String(expression.c_str(), Py_eval_input, globals_.get(), globals_.get()));
     if (!result) ADD_FAILURE() << take_failure_text() << "\nin: " << expression;
     return result;
   }
 
  private:
-  Ref globals_;
+  PyOwned globals_;
   std::deque<PyMethodDef> defs_;  // PyCFunction keeps a pointer to its def
 };
 

@@ -6,15 +6,16 @@
 
 #include "core/internal_error.h"
 #include "embedded_python.h"
+#include "python/sheet_methods/methods.h"
 
 namespace quilm::py {
 namespace {
 
-Ref throw_internal() { throw quilm::InternalError("invariant broken: spill map out of step"); }
-Ref throw_runtime() { throw std::runtime_error("boom"); }
-Ref throw_int() { throw 42; }
-Ref throw_bad_alloc() { throw std::bad_alloc(); }
-Ref return_nothing() { return Ref(); }
+PyOwned throw_internal() { throw quilm::InternalError("invariant broken: spill map out of step"); }
+PyOwned throw_runtime() { throw std::runtime_error("boom"); }
+PyOwned throw_int() { throw 42; }
+PyOwned throw_bad_alloc() { throw std::bad_alloc(); }
+PyOwned return_nothing() { return PyOwned(); }
 
 constinit const FunctionDef kThrowInternal = module_function<throw_internal, "throw_internal()\n--\n\nProbe.">();
 constinit const FunctionDef kThrowRuntime = module_function<throw_runtime, "throw_runtime()\n--\n\nProbe.">();
@@ -22,9 +23,9 @@ constinit const FunctionDef kThrowInt = module_function<throw_int, "throw_int()\
 constinit const FunctionDef kThrowBadAlloc = module_function<throw_bad_alloc, "throw_bad_alloc()\n--\n\nProbe.">();
 constinit const FunctionDef kReturnNothing = module_function<return_nothing, "return_nothing()\n--\n\nProbe.">();
 
-Ref call_back(SheetState&, PyObject* callback) { return own(PyObject_CallNoArgs(callback)); }
-Ref take_index(SheetState&, uint32_t index) { return own(PyLong_FromUnsignedLong(index)); }
-Ref fail_inside(SheetState&) { throw quilm::InternalError("broken"); }
+PyOwned call_back(SheetState&, PyObject* callback) { return own(PyObject_CallNoArgs(callback)); }
+PyOwned take_index(SheetState&, uint32_t index) { return own(PyLong_FromUnsignedLong(index)); }
+PyOwned fail_inside(SheetState&) { throw quilm::InternalError("broken"); }
 
 constinit const FunctionDef kSharedCall =
     sheet_method<call_back, Access::Shared, "shared_call($self, callback)\n--\n\nProbe.">();
@@ -57,19 +58,19 @@ class Frame : public testing::EmbeddedPython {
   // Method descriptors called as descriptor(sheet, ...); the type itself is immutable.
   void add_method(const char* name, const FunctionDef& def) {
     methods_.push_back(def.method_def());
-    Ref descriptor = own(PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(sheet_type_.get()), &methods_.back()));
+    PyOwned descriptor = own(PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(sheet_type_.get()), &methods_.back()));
     set(name, descriptor.get());
   }
 
   void TearDown() override {
-    sheet_type_ = Ref();
+    sheet_type_ = PyOwned();
     EmbeddedPython::TearDown();
   }
 
   bool sheet_is_free() { return sheet_state(get("sheet")).access.is_free(); }
 
  private:
-  Ref sheet_type_;
+  PyOwned sheet_type_;
   std::deque<PyMethodDef> methods_;
 };
 

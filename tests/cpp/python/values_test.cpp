@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "embedded_python.h"
-#include "python/value_from_python.h"
-#include "python/value_to_python.h"
+#include "python/conversions/value_from_python.h"
+#include "python/conversions/value_to_python.h"
 
 namespace quilm::py {
 namespace {
@@ -40,13 +40,13 @@ TEST_F(Values, EngineValueToPython) {
       {quilm::Value::custom("jdate", "2024-01-02"), "{'type_tag': 'jdate', 'data': '2024-01-02'}"},
   };
   for (const auto& c : cases) {
-    Ref got = value_to_python(c.value);
-    Ref expected = eval(c.expected);
+    PyOwned got = value_to_python(c.value);
+    PyOwned expected = eval(c.expected);
     ASSERT_TRUE(got && expected);
     EXPECT_TRUE(Py_IS_TYPE(got.get(), Py_TYPE(expected.get()))) << c.expected;
     EXPECT_EQ(PyObject_RichCompareBool(got.get(), expected.get(), Py_EQ), 1) << c.expected;
   }
-  Ref nan = value_to_python(quilm::Value::number(std::nan("")));
+  PyOwned nan = value_to_python(quilm::Value::number(std::nan("")));
   EXPECT_TRUE(PyFloat_CheckExact(nan.get()) && std::isnan(PyFloat_AS_DOUBLE(nan.get())));
   set("custom", value_to_python(quilm::Value::custom("t", "d")).get());
   run("assert list(custom) == ['type_tag', 'data']");
@@ -97,7 +97,7 @@ class WorseStr:
       {"[1, 2]", Value::string("[1, 2]")},
   };
   for (const auto& c : cases) {
-    Ref object = eval(c.object);
+    PyOwned object = eval(c.object);
     ASSERT_TRUE(object);
     auto got = value_from_python(object.get());
     EXPECT_FALSE(PyErr_Occurred()) << c.object;
@@ -106,8 +106,8 @@ class WorseStr:
   }
 
   // An int too large for a float is text: its decimal digits.
-  Ref huge = eval("2**1100");
-  Ref digits = eval("str(2**1100)");
+  PyOwned huge = eval("2**1100");
+  PyOwned digits = eval("str(2**1100)");
   auto converted = value_from_python(huge.get());
   ASSERT_TRUE(std::holds_alternative<Value>(converted));
   EXPECT_TRUE(std::get<Value>(converted) == Value::string(PyUnicode_AsUTF8(digits.get())));
@@ -126,7 +126,7 @@ class WorseStr:
        "UnicodeEncodeError: 'utf-8' codec can't encode character '\\udc80' in position 1: surrogates not allowed"},
   };
   for (const auto& f : failures) {
-    Ref object = eval(f.object);
+    PyOwned object = eval(f.object);
     ASSERT_TRUE(object);
     auto got = value_from_python(object.get());
     EXPECT_FALSE(PyErr_Occurred()) << f.object;

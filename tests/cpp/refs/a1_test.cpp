@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <variant>
-
 namespace quilm::refs {
 namespace {
 
 template <class T>
 std::string error_text(const A1Result<T>& r) {
-  auto* e = std::get_if<RangeError>(&r);
-  return e ? e->message() : "<ok>";
+  return r ? "<ok>" : r.error().message();
 }
 
 TEST(ColToIndex, LettersAndLimits) {
@@ -23,8 +20,8 @@ TEST(ColToIndex, LettersAndLimits) {
                {"AAA", 702}, {"XFD", 16383}, {"MWLQKWU", 4294967294u}};
   for (const auto& c : cases) {
     auto r = col_to_index(c.letters);
-    ASSERT_TRUE(std::holds_alternative<uint32_t>(r)) << c.letters;
-    EXPECT_EQ(std::get<uint32_t>(r), c.index) << c.letters;
+    ASSERT_TRUE(r.ok()) << c.letters;
+    EXPECT_EQ(*r, c.index) << c.letters;
   }
 }
 
@@ -43,7 +40,7 @@ TEST(IndexToCol, RoundTripsAndSaturates) {
   EXPECT_EQ(index_to_col(4294967294u), "MWLQKWU");
   EXPECT_EQ(index_to_col(4294967295u), "MWLQKWU");
   for (uint32_t i : {0u, 1u, 25u, 26u, 27u, 675u, 676u, 702u, 18277u, 18278u, 123456789u}) {
-    EXPECT_EQ(std::get<uint32_t>(col_to_index(index_to_col(i))), i);
+    EXPECT_EQ(*col_to_index(index_to_col(i)), i);
   }
 }
 
@@ -66,8 +63,8 @@ TEST(ParseCellId, Accepted) {
                {"MWLQKWU1", 0, 4294967294u}};
   for (const auto& c : cases) {
     auto r = parse_cell_id(c.input);
-    ASSERT_TRUE(std::holds_alternative<ZeroBasedCoord>(r)) << c.input << ": " << error_text(r);
-    EXPECT_EQ(std::get<ZeroBasedCoord>(r), (ZeroBasedCoord{c.row, c.col})) << c.input;
+    ASSERT_TRUE(r.ok()) << c.input << ": " << error_text(r);
+    EXPECT_EQ(*r, (ZeroBasedCoord{c.row, c.col})) << c.input;
   }
 }
 
@@ -111,8 +108,8 @@ TEST(ParseRange, Shapes) {
   };
   for (const auto& c : cases) {
     auto r = parse_range(c.input);
-    ASSERT_TRUE(std::holds_alternative<RangeRecord>(r)) << c.input << ": " << error_text(r);
-    const auto& rec = std::get<RangeRecord>(r);
+    ASSERT_TRUE(r.ok()) << c.input << ": " << error_text(r);
+    const auto& rec = *r;
     EXPECT_EQ(rec.start, (ZeroBasedCoord{c.row, c.col})) << c.input;
     EXPECT_EQ(rec.end_col, c.end_col) << c.input;
     EXPECT_EQ(rec.end_row, c.end_row) << c.input;

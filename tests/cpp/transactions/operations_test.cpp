@@ -18,7 +18,7 @@
 #include "core/sheet/engine.h"
 #include "failing_new.h"
 #if QUILM_TEST_WITH_URL
-#include "url/functions/register_url.h"
+#include "url/register_url.h"
 #endif
 #if QUILM_TEST_WITH_DATETIME
 #include "datetime/register_datetime.h"
@@ -54,7 +54,7 @@ void build(Engine& e, bool extensions) {
     e.registry().register_type(std::make_shared<Money>());
     e.registry().register_function(std::make_shared<Twice>());
 #if QUILM_TEST_WITH_URL
-    register_url_functions(e.registry());
+    url::register_url(e.registry());
 #endif
 #if QUILM_TEST_WITH_DATETIME
     datetime::register_datetime(e.registry());

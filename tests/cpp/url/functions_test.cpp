@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/extension/registry.h"
-#include "url/functions/register_url.h"
+#include "core/eval/registry.h"
+#include "url/register_url.h"
 
 namespace quilm {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 const RegistrySnapshot& url_registry() {
   static const Registry* const registry = [] {
     auto* r = new Registry();
-    EXPECT_FALSE(register_url_functions(*r).has_value());
+    EXPECT_FALSE(url::register_url(*r).has_value());
     return r;
   }();
   return registry->current();
@@ -68,8 +68,8 @@ TEST(UrlFunctions, RegistrationOrderAndNames) {
 
 TEST(UrlFunctions, RegisteringTwiceStopsAtTheFirstCollision) {
   Registry registry;
-  ASSERT_FALSE(register_url_functions(registry).has_value());
-  EXPECT_EQ(register_url_functions(registry), "custom function name collides with existing: URL_SCHEME");
+  ASSERT_FALSE(url::register_url(registry).has_value());
+  EXPECT_EQ(url::register_url(registry), "custom function name collides with existing: URL_SCHEME");
   EXPECT_EQ(registry.current().functions.size(), 12u);
 }
 
@@ -80,7 +80,7 @@ TEST(UrlFunctions, ACollisionMidwayKeepsTheEarlierFunctions) {
   };
   Registry registry;
   ASSERT_FALSE(registry.register_function(std::make_shared<Taken>()).has_value());
-  EXPECT_EQ(register_url_functions(registry), "custom function name collides with existing: URL_PORT");
+  EXPECT_EQ(url::register_url(registry), "custom function name collides with existing: URL_PORT");
   const auto& functions = registry.current().functions;
   ASSERT_EQ(functions.size(), 3u);
   EXPECT_EQ(functions[1].name, "URL_SCHEME");

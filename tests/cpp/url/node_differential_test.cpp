@@ -102,7 +102,7 @@ bool newer_revision_applies(const Generated& g) {
 //   segment ("foo://h/.." is "foo://h/"); ada leaves no segment;
 // - only a two-character segment is a Windows drive letter; ada refuses to
 //   pop a first segment such as "x:y" in a file URL.
-bool ada_fault_applies(const Generated& g, const Expected<Url>& ours, const std::string& node_href) {
+bool ada_fault_applies(const Generated& g, const Expected<Url, ParseError>& ours, const std::string& node_href) {
   if (g.base == "mailto:x@y" && g.input.find('#') != std::string::npos) return true;
   if (!ours) return false;
   if (!ours->is_special() && ours->host && ours->path == "/") {
@@ -147,7 +147,7 @@ TEST(NodeDifferential, GeneratedInputsAgreeWithNodeUrl) {
   while (std::getline(out, line) && index < cases.size()) {
     const Generated& g = cases[index++];
     const testing::Json node = testing::JsonReader(line).read();
-    std::optional<Expected<Url>> base;
+    std::optional<Expected<Url, ParseError>> base;
     if (!g.base.empty()) base.emplace(parse_url(g.base));
     const auto ours = parse_url(g.input, base ? &base->value() : nullptr);
     const std::string ours_text = ours ? ours->href() : "failure (" + std::string(reason_text(ours.error())) + ")";

@@ -10,7 +10,7 @@
 #include "url/parser/form_urlencoded.h"
 #include "url/parser/percent_encoding.h"
 #include "url/parser/url_parser.h"
-#include "url/parser/utf8.h"
+#include "url/parser/utf8_decode.h"
 
 namespace quilm::url {
 namespace {
@@ -57,7 +57,7 @@ TEST(UrlParser, FailuresCarryTheReasonOfTheRefusingStep) {
       {"?q", "data:text/plain,x", ParseError::RelativeUrlWithCannotBeABaseBase},
   };
   for (const auto& c : cases) {
-    std::optional<Expected<Url>> base;
+    std::optional<Expected<Url, ParseError>> base;
     if (!c.base.empty()) base.emplace(parse_url(c.base));
     const auto got = parse_url(c.input, base ? &base->value() : nullptr);
     ASSERT_FALSE(got.ok()) << c.input << " parsed as " << got->href();

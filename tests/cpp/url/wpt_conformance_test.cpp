@@ -42,10 +42,10 @@ TEST(WptUrlData, EveryCaseParsesAsExpected) {
     if (c.kind != testing::Json::Kind::Object) continue;  // comments
     ++total;
     const std::string& input = c["input"].string;
-    std::optional<Expected<Url>> base;
+    std::optional<Expected<Url, ParseError>> base;
     if (!c["base"].is_null()) base.emplace(parse_url(c["base"].string));
     const bool base_failed = base && !base->ok();
-    const auto got = base_failed ? Expected<Url>(base->error()) : parse_url(input, base ? &base->value() : nullptr);
+    const auto got = base_failed ? Expected<Url, ParseError>(base->error()) : parse_url(input, base ? &base->value() : nullptr);
     const bool want_failure = c.has("failure");
     if (want_failure) {
       if (!got.ok()) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/eval/builtins/families.h"
-#include "core/values/coercions.h"
+#include "core/eval/custom_coercions.h"
 
 namespace quilm::builtins {
 namespace {

@@ -1,16 +1,17 @@
 // The built-in functions by family. Each family's source file holds its
 // bodies and, beside them, its catalogue rows (name, aliases, category,
-// parameters, description, examples, evaluation kind and body); the catalogue
-// only strings the families together in listing order. Scalar bodies receive
-// the value list their evaluation kind builds; array bodies receive the
-// argument arrays. None keeps state; `registry` may be nullptr (no custom
-// types). Adding a function is one body and one row in its family's file.
+// parameters, description, examples, evaluation kind and body); the table
+// (builtin_table.cpp) only strings the families together in listing order.
+// Scalar bodies receive the value list their evaluation kind builds; array
+// bodies receive the argument arrays. None keeps state; `registry` may be
+// nullptr (no custom types). Adding a function is one body and one row in its
+// family's file.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-#include "core/eval/catalogue.h"
+#include "core/eval/builtins/catalogue_row.h"
 
 namespace quilm::builtins {
 

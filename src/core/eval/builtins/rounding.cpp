@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/eval/builtins/families.h"
-#include "core/values/coercions.h"
+#include "core/eval/custom_coercions.h"
 
 namespace quilm::builtins {
 namespace {

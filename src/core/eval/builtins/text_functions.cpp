@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/eval/builtins/families.h"
-#include "core/values/coercions.h"
+#include "core/eval/custom_coercions.h"
 #include "core/values/unicode.h"
 
 namespace quilm::builtins {
