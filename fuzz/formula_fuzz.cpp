@@ -8,7 +8,8 @@
 // recalculation rather than to giant arrays: a formula that reads a range of
 // more than kMaxCells cells (a whole column or row counts kLineCells cells for
 // each it spans) or that asks a function for more through its literal
-// arguments (SEQUENCE(40,40)) is lexed and parsed but not evaluated. The engine's own limits on such sizes are tested elsewhere.
+// arguments (SEQUENCE(40,40)), or SEQUENCE for a size it computes, is lexed
+// and parsed but not evaluated. The engine's own limits on such sizes are tested elsewhere.
 //
 // Built and run by `make fuzz` (fuzz/CMakeLists.txt, tools/fuzz.sh).
 #include <cmath>
@@ -48,10 +49,18 @@ bool small_work(const quilm::Expr& e) {
       if (span(e.row, e.row2) * kLineCells > kMaxCells) return false;
       break;
     case ExprKind::Call: {
+      // SEQUENCE is the one function whose result grows with its arguments:
+      // only literal sizes are let through (SEQUENCE(7&815) is 7815 rows).
+      const bool sized = e.text == "SEQUENCE";
       double product = 1;
-      for (const quilm::Expr& arg : e.kids())
-        if (arg.kind == ExprKind::NumberLit && !(std::fabs(arg.number) <= kMaxCells)) return false;
-        else if (arg.kind == ExprKind::NumberLit && std::fabs(arg.number) >= 1) product *= std::fabs(arg.number);
+      for (const quilm::Expr& arg : e.kids()) {
+        if (arg.kind != ExprKind::NumberLit) {
+          if (sized) return false;
+          continue;
+        }
+        if (!(std::fabs(arg.number) <= kMaxCells)) return false;
+        if (std::fabs(arg.number) >= 1) product *= std::fabs(arg.number);
+      }
       if (product > kMaxCells) return false;
       break;
     }

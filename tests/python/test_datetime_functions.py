@@ -650,8 +650,18 @@ def test_now_under_a_tz_setting(tz, zone):
 
 
 def test_now_and_today_work_when_the_system_zone_is_undetermined(tmp_path):
-    # An empty zoneinfo directory: TZ names nothing and /etc/localtime's
-    # target is not in the table either.
+    # A database of one zone of its own in TZDIR: TZ names nothing in it and
+    # /etc/localtime's target is not in it either. (An empty TZDIR would
+    # only send the search on to the system's database.)
+    import importlib.util
+    spec = importlib.util.find_spec("tzdata")
+    sources = ["/usr/share/zoneinfo/Etc/UTC"] + (
+        [os.path.join(spec.submodule_search_locations[0], "zoneinfo", "Etc", "UTC")] if spec else [])
+    source = next((p for p in sources if os.path.isfile(p)), None)
+    if source:
+        (tmp_path / "Test").mkdir()
+        (tmp_path / "Test" / "Zone").write_bytes(open(source, "rb").read())
+        (tmp_path / "tzdata.zi").write_text("Z Test/Zone 0 - UTC\n")
     now, today, name, year, fmt, dst, utc = probe_clock({"TZDIR": str(tmp_path), "TZ": "America/New_York"})
     assert now["type_tag"] == "jzoned" and now["data"].endswith("Z[Etc/Unknown]")
     assert today["data"] == now["data"][:10]

@@ -26,8 +26,9 @@ struct TlsIndex {
   unsigned long offset;
 };
 
-std::vector<TlsIndex>* libraries = nullptr;  // every loaded library with a thread-local block
+std::vector<TlsIndex> libraries;  // every loaded library with a thread-local block
 size_t reserve_bytes = 0;
+bool listing_failed = false;
 pthread_key_t ready_key;
 bool have_key = false;
 char ready_mark;
@@ -37,7 +38,12 @@ int record_library(dl_phdr_info* info, size_t, void*) {
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const auto& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_TLS) continue;
-    libraries->push_back({info->dlpi_tls_modid, 0});
+    try {
+      libraries.push_back({info->dlpi_tls_modid, 0});
+    } catch (...) {  // nothing may unwind through the loader, which holds its lock here
+      listing_failed = true;
+      return 1;
+    }
     // The block and its alignment, plus the allocator's own overhead.
     reserve_bytes += segment.p_memsz + segment.p_align + 64;
     break;
@@ -49,22 +55,23 @@ int record_library(dl_phdr_info* info, size_t, void*) {
 
 bool prepare_thread_readiness() noexcept {
   if (have_key) return true;
-  try {
-    libraries = new std::vector<TlsIndex>();
-    dl_iterate_phdr(record_library, nullptr);
-  } catch (...) {
+  libraries.clear();
+  reserve_bytes = 0;
+  listing_failed = false;
+  dl_iterate_phdr(record_library, nullptr);
+  if (listing_failed) {
     PyErr_NoMemory();
     return false;
   }
   unsigned long largest_id = 0;
-  for (const TlsIndex& library : *libraries) largest_id = std::max(largest_id, library.module);
+  for (const TlsIndex& library : libraries) largest_id = std::max(largest_id, library.module);
   // Growing the table of blocks to the largest id (with the loader's 14 spare
   // entries) takes 16 bytes an entry. A reserve above the allocator's per-
   // thread caches and fast bins goes back to the heap's free space when freed.
   reserve_bytes += (largest_id + 16) * 16;
   reserve_bytes = std::max<size_t>(reserve_bytes, 4096);
   if (pthread_key_create(&ready_key, nullptr) != 0) {
-    PyErr_NoMemory();
+    PyErr_SetString(PyExc_RuntimeError, "quilm: no thread-specific data key is left in this process");
     return false;
   }
   have_key = true;
@@ -76,7 +83,7 @@ bool thread_ready() noexcept {
   void* reserve = std::malloc(reserve_bytes);
   if (!reserve) return false;
   std::free(reserve);
-  for (TlsIndex& library : *libraries) __tls_get_addr(&library);
+  for (TlsIndex& library : libraries) __tls_get_addr(&library);
   // Unmarked (a failure to mark), the thread is simply made ready again.
   pthread_setspecific(ready_key, &ready_mark);
   return true;
