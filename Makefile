@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp fuzz soak clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel test-editor install wheel demo editor bench bench-cpp fuzz soak clean
 
 setup:
 	@tools/setup.sh
@@ -42,7 +42,18 @@ wheel: setup
 test-wheel: wheel
 	QUILM_WHEEL="$$(ls dist/quilm-*.whl)" $(PY) -m pytest -q -p no:cacheprovider tests/wheel
 
-test: test-cpp test-asan test-python test-wheel
+test: test-cpp test-asan test-python test-wheel test-editor
+
+# The browser editor on a document under build/ (python -m quilm_grid.editor FILE --port N).
+EDITOR_FILE ?= build/editor/sheet.quilm
+EDITOR_PORT ?= 8717
+editor: install
+	mkdir -p $(dir $(EDITOR_FILE))
+	$(PY) -m quilm_grid.editor $(EDITOR_FILE) --port $(EDITOR_PORT)
+
+# The editor in a real browser: headless chromium driven by selenium.
+test-editor: install
+	cd tests/editor && ../../$(PY) -m pytest -q -p no:cacheprovider
 
 # The differential state machine of incremental against full recalculation,
 # with many more and longer sequences than `make test` runs.

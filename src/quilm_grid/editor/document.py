@@ -1,0 +1,220 @@
+"""The one document the editor serves: a `Grid` opened from (or created at) a
+path fixed when the server starts, and every operation the page may ask of it.
+
+Each operation checks its request against the editor's limits, runs on the
+grid, and reports an operation error (a cycle, an invalid edit) as text for
+the page instead of raising: the grid is all-or-nothing, so it stays usable
+whatever one request did. The methods are synchronous and not thread-safe;
+the server runs all of them on one worker thread, in arrival order.
+"""
+
+from __future__ import annotations
+
+import csv
+import io
+import itertools
+from collections import OrderedDict
+from collections.abc import Callable
+from pathlib import Path
+from typing import Any
+
+import quilm
+from quilm_grid import Grid
+
+from .addresses import RequestError, cell_id, parse_cell, parse_rect, rect_text
+from .limits import (MAX_CLIPS, MAX_COLS, MAX_RAW_CHARS, MAX_ROWS, MAX_STRUCTURAL_COUNT,
+                     MAX_VIEW_CELLS, MAX_WRITE_CELLS)
+from .presentation import Presentation
+from .viewport import read_view
+
+
+def switch_on_extensions(sheet: quilm.Sheet) -> None:
+    """The editor's sheets compute with the date-time and URL extensions."""
+    sheet.register_datetime()
+    sheet.register_url()
+
+
+def _failure_text(failure: BaseException) -> str:
+    text = str(failure)
+    if isinstance(failure, ValueError) and text:
+        return text
+    return f"{type(failure).__name__}: {text}" if text else type(failure).__name__
+
+
+class Document:
+    def __init__(self, path: Path) -> None:
+        self.path = path
+        if path.exists():
+            self.grid = Grid.open(str(path), setup=switch_on_extensions)
+        else:
+            self.grid = Grid()
+            switch_on_extensions(self.grid.sheet)
+        self.presentation = Presentation(switch_on_extensions)
+        self.version = 0
+        self._clip_ids = itertools.count(1)
+        self._clips: OrderedDict[int, Any] = OrderedDict()
+        self._unsaved = not path.exists()
+        self.save()
+
+    # -- reading ---------------------------------------------------------
+
+    def state(self) -> dict[str, Any]:
+        return {"version": self.version, "rows": MAX_ROWS, "cols": MAX_COLS,
+                "title": self.path.name, "can_undo": self.grid.can_undo(),
+                "can_redo": self.grid.can_redo()}
+
+    def view(self, rect: object) -> dict[str, Any]:
+        top, left, bottom, right = _view_rect(rect)
+        answer = read_view(self.grid, self.presentation, top, left, bottom, right)
+        answer["version"] = self.version
+        return answer
+
+    def assist(self, formula: object, cursor: object) -> dict[str, Any]:
+        if not isinstance(formula, str) or len(formula) > MAX_RAW_CHARS:
+            raise RequestError("formula must be a text")
+        at = min(_count(cursor, "cursor", 0, MAX_RAW_CHARS), len(formula))
+        sheet = self.grid.sheet
+        return {"complete": sheet.complete(formula, at),
+                "signature": sheet.signature_help(formula, at)}
+
+    # -- changing --------------------------------------------------------
+
+    def apply(self, request: dict[str, Any]) -> dict[str, Any]:
+        """Runs one operation. The answer holds "changed" (whether the
+        document may differ), "error" (an operation error's text or None)
+        and any result the operation gives back."""
+        op = request.get("op")
+        action = self._operations().get(op) if isinstance(op, str) else None
+        if action is None:
+            raise RequestError(f"unknown operation: {op!r}")
+        changes_document, run = action
+        prepared = run(request)  # checks the request; raises RequestError
+        answer: dict[str, Any] = {"changed": False, "error": None}
+        try:
+            result = prepared()
+        except (KeyboardInterrupt, SystemExit):
+            raise
+        except BaseException as failure:  # noqa: BLE001 - reported to the page
+            answer["error"] = _failure_text(failure)
+            answer["changed"] = changes_document  # a cycle leaves the edit applied
+            result = None
+        else:
+            answer["changed"] = changes_document and result is not False
+        if isinstance(result, dict):
+            answer.update(result)
+        if answer["changed"]:
+            self.version += 1
+            self._unsaved = True
+        return answer
+
+    def save(self) -> bool:
+        """Writes the document if it changed since the last save."""
+        if not self._unsaved:
+            return False
+        self._unsaved = False
+        try:
+            self.grid.save(str(self.path))
+        except BaseException:
+            self._unsaved = True
+            raise
+        return True
+
+    @property
+    def unsaved(self) -> bool:
+        return self._unsaved
+
+    # -- the operations --------------------------------------------------
+
+    def _operations(self) -> dict[str, tuple[bool, Callable[[dict[str, Any]], Callable[[], Any]]]]:
+        return {
+            "set": (True, self._set),
+            "insert_rows": (True, self._structural("insert_rows", MAX_ROWS)),
+            "delete_rows": (True, self._structural("delete_rows", MAX_ROWS)),
+            "insert_cols": (True, self._structural("insert_cols", MAX_COLS)),
+            "delete_cols": (True, self._structural("delete_cols", MAX_COLS)),
+            "undo": (True, lambda _request: self.grid.undo),
+            "redo": (True, lambda _request: self.grid.redo),
+            "clear": (True, self._clear),
+            "copy": (False, self._copy),
+            "paste": (True, self._paste),
+            "paste_csv": (True, self._paste_csv),
+        }
+
+    def _set(self, request: dict[str, Any]) -> Callable[[], Any]:
+        items = request.get("cells")
+        if not isinstance(items, list) or not items or len(items) > MAX_WRITE_CELLS:
+            raise RequestError("cells must be a non-empty list of [id, text] pairs")
+        changes: list[tuple[str, str]] = []
+        for item in items:
+            if not (isinstance(item, list) and len(item) == 2 and isinstance(item[1], str)):
+                raise RequestError("cells must be a non-empty list of [id, text] pairs")
+            if len(item[1]) > MAX_RAW_CHARS:
+                raise RequestError(f"a cell holds at most {MAX_RAW_CHARS} characters")
+            parse_cell(item[0])
+            changes.append((item[0], item[1]))
+        return lambda: self.grid.set_cells(changes)
+
+    def _structural(self, method: str, extent: int) -> Callable[[dict[str, Any]], Callable[[], Any]]:
+        def prepare(request: dict[str, Any]) -> Callable[[], Any]:
+            index = _count(request.get("index"), "index", 0, extent - 1)
+            count = _count(request.get("count", 1), "count", 1, MAX_STRUCTURAL_COUNT)
+            operation = getattr(self.grid, method)
+            return lambda: operation(index, count)
+        return prepare
+
+    def _clear(self, request: dict[str, Any]) -> Callable[[], Any]:
+        rect = rect_text(*parse_rect(request.get("range")))
+        return lambda: self.grid.clear(rect)
+
+    def _copy(self, request: dict[str, Any]) -> Callable[[], Any]:
+        rect = rect_text(*parse_rect(request.get("range")))
+
+        def copy() -> dict[str, Any]:
+            clip = self.grid.copy(rect)
+            text = self.grid.to_csv(rect)
+            number = next(self._clip_ids)
+            self._clips[number] = clip
+            while len(self._clips) > MAX_CLIPS:
+                self._clips.popitem(last=False)
+            return {"clip": number, "text": text}
+        return copy
+
+    def _paste(self, request: dict[str, Any]) -> Callable[[], Any]:
+        row, col = parse_cell(request.get("at"))
+        clip = self._clips.get(request.get("clip"))  # type: ignore[arg-type]
+        if clip is None:
+            raise RequestError("nothing copied to paste")
+        at = cell_id(row, col)
+        return lambda: self.grid.paste(at, clip)
+
+    def _paste_csv(self, request: dict[str, Any]) -> Callable[[], Any]:
+        row, col = parse_cell(request.get("at"))
+        text = request.get("text")
+        if not isinstance(text, str) or not text:
+            raise RequestError("text must be a non-empty CSV text")
+        cells = sum(len(record) for record in csv.reader(io.StringIO(text)))
+        if cells > MAX_WRITE_CELLS:
+            raise RequestError(f"a paste may hold at most {MAX_WRITE_CELLS} cells")
+        at = cell_id(row, col)
+        return lambda: self.grid.paste_csv(at, text)
+
+
+def _count(value: object, name: str, low: int, high: int) -> int:
+    if not isinstance(value, int) or isinstance(value, bool) or not low <= value <= high:
+        raise RequestError(f"{name} must be a whole number from {low} to {high}")
+    return value
+
+
+def _view_rect(rect: object) -> tuple[int, int, int, int]:
+    if not isinstance(rect, dict):
+        raise RequestError("a view {top, left, bottom, right} is required")
+    top = _count(rect.get("top"), "top", 0, MAX_ROWS - 1)
+    left = _count(rect.get("left"), "left", 0, MAX_COLS - 1)
+    bottom = _count(rect.get("bottom"), "bottom", top, MAX_ROWS - 1)
+    right = _count(rect.get("right"), "right", left, MAX_COLS - 1)
+    if (bottom - top + 1) * (right - left + 1) > MAX_VIEW_CELLS:
+        raise RequestError(f"a view may hold at most {MAX_VIEW_CELLS} cells")
+    return top, left, bottom, right
+
+
+__all__ = ["Document", "switch_on_extensions"]
