@@ -29,6 +29,10 @@ class EditorPage:
         return WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(
             lambda _driver: condition(), message=f"waited for {what}")
 
+    def load_from(self, url: str) -> None:
+        self.url = url
+        self.load()
+
     def load(self) -> None:
         self.driver.get(self.url)
         self.wait(lambda: self.driver.execute_script("return document.body.dataset.ready === 'true'"),
@@ -48,6 +52,12 @@ class EditorPage:
     def wait_text(self, cell_id: str, expected: str, seconds: float = WAIT_SECONDS) -> None:
         self.wait(lambda: self.text(cell_id) == expected,
                   f"{cell_id} to show {expected!r} (it shows {self.text(cell_id)!r})", seconds)
+
+    def texts(self, selector: str) -> list[str]:
+        """The text of every element that matches, read at one moment (the
+        page rebuilds lists and help as the user types)."""
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll(arguments[0]), e => e.textContent);", selector)
 
     def classes(self, cell_id: str) -> str:
         element = self.cell(cell_id)

@@ -10,9 +10,12 @@ output is the address, for people and for the tests that start a server.
 from __future__ import annotations
 
 import argparse
+import asyncio
 import socket
 import sys
+from collections.abc import Callable
 from pathlib import Path
+from types import FrameType
 
 import uvicorn
 
@@ -57,8 +60,29 @@ def main(argv: list[str] | None = None) -> int:
     config = uvicorn.Config(app, log_level="warning", lifespan="on", access_log=False,
                             timeout_graceful_shutdown=2)
     print(f"quilm editor: http://{LOOPBACK}:{port}/  ({path})", flush=True)
-    uvicorn.Server(config).run(sockets=[listener])
+    try:
+        _Server(config, app.editor.closing).run(sockets=[listener])
+    except KeyboardInterrupt:  # uvicorn raises the stopping signal again once it is done
+        pass
     return 0
+
+
+class _Server(uvicorn.Server):
+    """uvicorn's server, telling the editor first when a signal stops it."""
+
+    def __init__(self, config: uvicorn.Config, closing: Callable[[], None]) -> None:
+        super().__init__(config)
+        self._closing = closing
+        self._loop: asyncio.AbstractEventLoop | None = None
+
+    async def serve(self, sockets: list[socket.socket] | None = None) -> None:
+        self._loop = asyncio.get_running_loop()
+        await super().serve(sockets)
+
+    def handle_exit(self, sig: int, frame: FrameType | None) -> None:
+        if self._loop is not None:
+            self._loop.call_soon_threadsafe(self._closing)
+        super().handle_exit(sig, frame)
 
 
 if __name__ == "__main__":

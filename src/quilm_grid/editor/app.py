@@ -56,6 +56,11 @@ class EditorServer:
     async def run(self, function: Callable[..., T], *args: Any) -> T:
         return await asyncio.get_running_loop().run_in_executor(self.worker, function, *args)
 
+    def closing(self) -> None:
+        """The server is about to stop: end the event streams now, so that
+        open windows do not hold the shutdown up."""
+        self.hub.close()
+
     def _report(self, text: str) -> None:
         self.hub.publish({"version": self.document.version, "client": None, "error": text})
 
@@ -113,7 +118,8 @@ class EditorServer:
 
 def create_app(document: Document, port: int, *, save_delay: float = SAVE_DELAY_SECONDS,
                save_max_delay: float = SAVE_MAX_DELAY_SECONDS) -> Guard:
-    """The ASGI application serving `document` on 127.0.0.1:`port`."""
+    """The ASGI application serving `document` on 127.0.0.1:`port`; its
+    `editor` attribute is the `EditorServer` behind it."""
     server = EditorServer(document, save_delay, save_max_delay)
     static = resources.files(__package__).joinpath("static")
     routes = [
@@ -127,7 +133,9 @@ def create_app(document: Document, port: int, *, save_delay: float = SAVE_DELAY_
     ]
     app = Starlette(routes=routes, lifespan=server.lifespan,
                     exception_handlers={RequestError: _refused, Exception: _failed})
-    return Guard(app, port, MAX_BODY_BYTES)
+    guarded = Guard(app, port, MAX_BODY_BYTES)
+    guarded.editor = server
+    return guarded
 
 
 async def _body(request: Request) -> dict[str, Any]:

@@ -51,6 +51,7 @@ class Document:
             switch_on_extensions(self.grid.sheet)
         self.presentation = Presentation(switch_on_extensions)
         self.version = 0
+        self.cycle: tuple[str, frozenset[str]] | None = None  # the cycle message and its cells
         self._clip_ids = itertools.count(1)
         self._clips: OrderedDict[int, Any] = OrderedDict()
         self._unsaved = not path.exists()
@@ -65,7 +66,7 @@ class Document:
 
     def view(self, rect: object) -> dict[str, Any]:
         top, left, bottom, right = _view_rect(rect)
-        answer = read_view(self.grid, self.presentation, top, left, bottom, right)
+        answer = read_view(self.grid, self.presentation, top, left, bottom, right, self.cycle)
         answer["version"] = self.version
         return answer
 
@@ -105,6 +106,7 @@ class Document:
         if answer["changed"]:
             self.version += 1
             self._unsaved = True
+            self.cycle = _cycle_of(answer["error"])
         return answer
 
     def save(self) -> bool:
@@ -197,6 +199,17 @@ class Document:
             raise RequestError(f"a paste may hold at most {MAX_WRITE_CELLS} cells")
         at = cell_id(row, col)
         return lambda: self.grid.paste_csv(at, text)
+
+
+CYCLE_PREFIX = "#CIRCULAR! Cycle detected involving: "
+
+
+def _cycle_of(error: str | None) -> tuple[str, frozenset[str]] | None:
+    """While a cycle stands, no recalculation completes and its cells keep
+    stale values; the page shows them as the cycle's error instead."""
+    if error is None or not error.startswith(CYCLE_PREFIX):
+        return None
+    return error, frozenset(error[len(CYCLE_PREFIX):].split(", "))
 
 
 def _count(value: object, name: str, low: int, high: int) -> int:

@@ -32,6 +32,7 @@ _TRUSTED_FETCH_SITES = {b"same-origin", b"none"}
 class Guard:
     def __init__(self, app: ASGIApp, port: int, max_body: int) -> None:
         self.app = app
+        self.editor: Any = None  # what the application is built on, for its host
         self.max_body = max_body
         self.hosts = {f"127.0.0.1:{port}".encode(), f"localhost:{port}".encode()}
         self.origins = {b"http://" + host for host in self.hosts}

@@ -5,6 +5,7 @@ building each id by joining precomputed column letters and row numbers, and
 asking the sheet and the grid about each. Empty cells are left out, so the
 answer is as small as what is on screen. Spilled areas that reach into the
 rectangle come back once each, by anchor and size, for the page to outline.
+While a cycle stands its cells show the cycle's error, not their stale values.
 """
 
 from __future__ import annotations
@@ -13,11 +14,12 @@ from typing import Any
 
 import quilm
 
-from .presentation import Presentation
+from .presentation import ERROR_CODE, Presentation
 
 
-def read_view(grid: Any, presentation: Presentation,
-              top: int, left: int, bottom: int, right: int) -> dict[str, Any]:
+def read_view(grid: Any, presentation: Presentation, top: int, left: int, bottom: int,
+              right: int, cycle: tuple[str, frozenset[str]] | None = None) -> dict[str, Any]:
+    """`cycle` is the standing cycle's message and cells, shown as errors."""
     sheet = grid.sheet
     letters = [quilm.index_to_col(c) for c in range(left, right + 1)]
     cells: list[dict[str, Any]] = []
@@ -55,10 +57,11 @@ def read_view(grid: Any, presentation: Presentation,
                 formula = raw if isinstance(raw, str) and raw.startswith("=") else None
                 is_error = (formula is not None or (raw is None and owner is not None)) \
                     and presentation.error_text(formula, value)
-                cell["v"] = value
-                cell["k"] = "e" if is_error else "s"
-                if is_error:
-                    cell["tip"] = value
+                cell["v"], cell["k"] = value, "s"
+                if is_error:  # the cell shows the code, the message is on hover
+                    code = ERROR_CODE.match(value)
+                    cell["v"] = code.group(0).rstrip() if code else value
+                    cell["k"], cell["tip"] = "e", value
             if "typed" in cell:
                 cell["raw"] = cell["v"] if cell["k"] != "c" else value["data"]
             cells.append(cell)
@@ -66,6 +69,10 @@ def read_view(grid: Any, presentation: Presentation,
         texts = presentation.custom_texts(key for _, key in customs)
         for cell, key in customs:
             cell["v"] = texts[key]
+    if cycle is not None:
+        for cell in cells:
+            if letters[cell["c"] - left] + str(cell["r"] + 1) in cycle[1]:
+                cell["v"], cell["k"], cell["tip"] = "#CIRCULAR!", "e", cycle[0]
     spills = []
     for anchor in anchors:
         size = sheet.spill_at(anchor)

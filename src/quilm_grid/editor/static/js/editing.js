@@ -52,11 +52,12 @@ export class Editing {
     const box = this.grid.cellBox(this.at.row, this.at.col);
     const input = this.cellInput;
     if (!box) { input.style.visibility = "hidden"; return; }
+    const room = this.grid.el.stage.clientWidth;
+    const width = Math.min(room, Math.max(box.w + 2, 8 * input.value.length + 16));
     input.style.visibility = "visible";
-    input.style.left = box.x - 1 + "px";
+    input.style.left = Math.max(0, Math.min(box.x - 1, room - width)) + "px";
     input.style.top = box.y - 1 + "px";
-    input.style.minWidth = box.w + 2 + "px";
-    input.style.width = Math.max(box.w + 2, 8 * input.value.length + 16) + "px";
+    input.style.width = width + "px";
     input.style.height = box.h + 2 + "px";
   }
 
@@ -115,12 +116,13 @@ export class Editing {
     }, 0);
   }
 
-  // Outside editing, the formula bar shows the displayed value.
+  // Outside editing, the formula bar shows the displayed value (an error's
+  // whole text, which the cell shortens to its code).
   showValue() {
     if (this.at) return;
     const { row, col } = this.grid.active;
     const cell = this.grid.cell(row, col);
-    this.bar.value = cell ? cell.v : "";
+    this.bar.value = !cell ? "" : cell.k === "e" ? cell.tip : cell.v;
     document.getElementById("name-box").value = cellId(row, col);
   }
 }

@@ -39,7 +39,11 @@ export class GridView {
     this.frame = 0;
 
     this.el.scroller.addEventListener("scroll", () => this.onScroll());
-    this.el.scroller.addEventListener("wheel", (e) => this.onWheel(e), { passive: false });
+    // The stage clips; the browser scrolls it to show a focused editor near an edge.
+    this.el.stage.addEventListener("scroll", () => { this.el.stage.scrollTop = 0; this.el.stage.scrollLeft = 0; });
+    for (const el of [this.el.scroller, this.el.stage]) {
+      el.addEventListener("wheel", (e) => this.onWheel(e), { passive: false });
+    }
     new ResizeObserver(() => this.resize()).observe(this.el.scroller);
     this.resize();
   }

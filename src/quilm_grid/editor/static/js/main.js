@@ -66,17 +66,17 @@ async function boot() {
   const drawn = grid.draw.bind(grid);
   grid.draw = () => { drawn(); editing.place(); };
 
-  const scroller = grid.el.scroller;
+  const scroller = grid.el.scroller, stage = grid.el.stage;
   const nameBox = document.getElementById("name-box");
   let dragging = false;
 
-  scroller.addEventListener("mousedown", (e) => {
-    if (e.button !== 0) return;
-    const hit = grid.hit(e.clientX, e.clientY);
-    if (hit.area !== "cell") return;
+  stage.addEventListener("mousedown", (e) => {
+    if (e.target.id === "cell-editor") return;
+    e.preventDefault();  // the keyboard stays with the grid, whatever was clicked
     if (editing.active) editing.commit(null);
-    e.preventDefault();
     scroller.focus({ preventScroll: true });
+    const hit = grid.hit(e.clientX, e.clientY);
+    if (e.button !== 0 || hit.area !== "cell") return;
     grid.select(hit.row, hit.col, e.shiftKey);
     dragging = true;
   });
@@ -86,10 +86,10 @@ async function boot() {
     if (hit.area === "cell") grid.select(hit.row, hit.col, true);
   });
   document.addEventListener("mouseup", () => { dragging = false; });
-  scroller.addEventListener("dblclick", (e) => {
+  stage.addEventListener("dblclick", (e) => {
     if (grid.hit(e.clientX, e.clientY).area === "cell") editing.start(null);
   });
-  scroller.addEventListener("contextmenu", (e) => {
+  stage.addEventListener("contextmenu", (e) => {
     const hit = grid.hit(e.clientX, e.clientY);
     if (hit.area !== "row" && hit.area !== "col") return;
     e.preventDefault();
