@@ -59,6 +59,12 @@ class EditorPage:
         return self.driver.execute_script(
             "return Array.from(document.querySelectorAll(arguments[0]), e => e.textContent);", selector)
 
+    def size(self, selector: str) -> list[float] | None:
+        """[width, height] of the first element that matches, or None."""
+        return self.driver.execute_script(
+            "const e = document.querySelector(arguments[0]);"
+            "if (!e) return null; const b = e.getBoundingClientRect(); return [b.width, b.height];", selector)
+
     def classes(self, cell_id: str) -> str:
         element = self.cell(cell_id)
         return element.get_attribute("class") if element else ""

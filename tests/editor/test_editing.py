@@ -35,8 +35,7 @@ def test_a_spill_fills_its_area_and_is_outlined(server, open_page):
     page.wait_text("C4", "60")
     assert [page.text(c) for c in ("B2", "C2", "B3", "C3", "B4")] == ["10", "20", "30", "40", "50"]
     page.wait_text("E2", "210")
-    outline = page.driver.find_element(By.CSS_SELECTOR, '.spill[data-anchor="B2"]')
-    assert (outline.size["width"], outline.size["height"]) == (2 * 100 + 1, 3 * 24 + 1)
+    assert page.size('.spill[data-anchor="B2"]') == [2 * 100 + 1, 3 * 24 + 1]
     page.go("C3")  # a spilled member: shown value, no raw text of its own
     page.wait(lambda: page.bar() == "40", "the formula bar to show the member's value")
     page.shot("spill")
@@ -44,7 +43,7 @@ def test_a_spill_fills_its_area_and_is_outlined(server, open_page):
     page.enter("C3", "x")  # blocking the area
     page.wait_text("B2", "#SPILL!")
     assert "k-e" in page.classes("B2")
-    assert not page.driver.find_elements(By.CSS_SELECTOR, '.spill[data-anchor="B2"]')
+    page.wait(lambda: page.size('.spill[data-anchor="B2"]') is None, "the outline to go")
 
 
 def test_errors_are_styled_with_their_message_on_hover(server, open_page):

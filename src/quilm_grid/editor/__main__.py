@@ -47,13 +47,17 @@ def main(argv: list[str] | None = None) -> int:
         print(f"cannot open {path}: {failure}", file=sys.stderr)
         return 1
 
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # Naming the protocol lets asyncio switch off Nagle's algorithm on each
+    # connection (it checks the socket's protocol); without it every answer
+    # waits out the client's delayed acknowledgement, some 40 ms.
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM, socket.IPPROTO_TCP)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     try:
         listener.bind((LOOPBACK, args.port))
     except OSError as failure:
         print(f"cannot listen on {LOOPBACK}:{args.port}: {failure.strerror}", file=sys.stderr)
         return 1
+    listener.listen(128)  # from here on connections wait in the backlog, never refused
     port = listener.getsockname()[1]
 
     app = create_app(document, port)

@@ -62,7 +62,8 @@ class EditorServer:
         self.hub.close()
 
     def _report(self, text: str) -> None:
-        self.hub.publish({"version": self.document.version, "client": None, "error": text})
+        self.hub.publish({"session": self.document.session, "version": self.document.version,
+                          "client": None, "error": text})
 
     # -- routes ----------------------------------------------------------
 
@@ -97,12 +98,12 @@ class EditorServer:
 
         answer = await self.run(edit_and_read)
         if answer["changed"]:
-            self.hub.publish({"version": answer["version"], "client": client})
+            self.hub.publish({"session": answer["session"], "version": answer["version"], "client": client})
             self.saver.changed()
         return _json(answer)
 
     async def events(self, _request: Request) -> Response:
-        first = {"version": self.document.version, "client": None}
+        first = {"session": self.document.session, "version": self.document.version, "client": None}
         return StreamingResponse(self.hub.stream(first), media_type="text/event-stream",
                                  headers={"cache-control": "no-store", "x-accel-buffering": "no"})
 

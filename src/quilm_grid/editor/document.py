@@ -13,6 +13,7 @@ from __future__ import annotations
 import csv
 import io
 import itertools
+import secrets
 from collections import OrderedDict
 from collections.abc import Callable
 from pathlib import Path
@@ -45,12 +46,13 @@ class Document:
     def __init__(self, path: Path) -> None:
         self.path = path
         if path.exists():
-            self.grid = Grid.open(str(path), setup=switch_on_extensions)
+            self.grid = Grid.open(path, setup=switch_on_extensions)
         else:
-            self.grid = Grid()
-            switch_on_extensions(self.grid.sheet)
+            self.grid = Grid(setup=switch_on_extensions)
         self.presentation = Presentation(switch_on_extensions)
-        self.version = 0
+        # Versions count from 0 again when a server opens the file; a window
+        # that outlived a restart tells the two apart by the session.
+        self.session = secrets.token_hex(8)
         self.cycle: tuple[str, frozenset[str]] | None = None  # the cycle message and its cells
         self._clip_ids = itertools.count(1)
         self._clips: OrderedDict[int, Any] = OrderedDict()
@@ -60,14 +62,14 @@ class Document:
     # -- reading ---------------------------------------------------------
 
     def state(self) -> dict[str, Any]:
-        return {"version": self.version, "rows": MAX_ROWS, "cols": MAX_COLS,
+        return {"session": self.session, "version": self.version, "rows": MAX_ROWS, "cols": MAX_COLS,
                 "title": self.path.name, "can_undo": self.grid.can_undo(),
                 "can_redo": self.grid.can_redo()}
 
     def view(self, rect: object) -> dict[str, Any]:
         top, left, bottom, right = _view_rect(rect)
         answer = read_view(self.grid, self.presentation, top, left, bottom, right, self.cycle)
-        answer["version"] = self.version
+        answer["session"], answer["version"] = self.session, self.version
         return answer
 
     def assist(self, formula: object, cursor: object) -> dict[str, Any]:
@@ -88,8 +90,8 @@ class Document:
         action = self._operations().get(op) if isinstance(op, str) else None
         if action is None:
             raise RequestError(f"unknown operation: {op!r}")
-        changes_document, run = action
-        prepared = run(request)  # checks the request; raises RequestError
+        prepared = action(request)  # checks the request; raises RequestError
+        before = self.grid.version
         answer: dict[str, Any] = {"changed": False, "error": None}
         try:
             result = prepared()
@@ -97,17 +99,18 @@ class Document:
             raise
         except BaseException as failure:  # noqa: BLE001 - reported to the page
             answer["error"] = _failure_text(failure)
-            answer["changed"] = changes_document  # a cycle leaves the edit applied
             result = None
-        else:
-            answer["changed"] = changes_document and result is not False
         if isinstance(result, dict):
             answer.update(result)
+        answer["changed"] = self.grid.version != before  # a cycle leaves its edit applied
         if answer["changed"]:
-            self.version += 1
             self._unsaved = True
             self.cycle = _cycle_of(answer["error"])
         return answer
+
+    @property
+    def version(self) -> int:
+        return int(self.grid.version)
 
     def save(self) -> bool:
         """Writes the document if it changed since the last save."""
@@ -127,19 +130,19 @@ class Document:
 
     # -- the operations --------------------------------------------------
 
-    def _operations(self) -> dict[str, tuple[bool, Callable[[dict[str, Any]], Callable[[], Any]]]]:
+    def _operations(self) -> dict[str, Callable[[dict[str, Any]], Callable[[], Any]]]:
         return {
-            "set": (True, self._set),
-            "insert_rows": (True, self._structural("insert_rows", MAX_ROWS)),
-            "delete_rows": (True, self._structural("delete_rows", MAX_ROWS)),
-            "insert_cols": (True, self._structural("insert_cols", MAX_COLS)),
-            "delete_cols": (True, self._structural("delete_cols", MAX_COLS)),
-            "undo": (True, lambda _request: self.grid.undo),
-            "redo": (True, lambda _request: self.grid.redo),
-            "clear": (True, self._clear),
-            "copy": (False, self._copy),
-            "paste": (True, self._paste),
-            "paste_csv": (True, self._paste_csv),
+            "set": self._set,
+            "insert_rows": self._structural("insert_rows", MAX_ROWS),
+            "delete_rows": self._structural("delete_rows", MAX_ROWS),
+            "insert_cols": self._structural("insert_cols", MAX_COLS),
+            "delete_cols": self._structural("delete_cols", MAX_COLS),
+            "undo": lambda _request: self.grid.undo,
+            "redo": lambda _request: self.grid.redo,
+            "clear": self._clear,
+            "copy": self._copy,
+            "paste": self._paste,
+            "paste_csv": self._paste_csv,
         }
 
     def _set(self, request: dict[str, Any]) -> Callable[[], Any]:

@@ -20,9 +20,12 @@ from __future__ import annotations
 import re
 from collections import OrderedDict
 from collections.abc import Callable, Iterable
-from typing import Any
+from typing import TYPE_CHECKING, Any
 
 import quilm
+
+if TYPE_CHECKING:
+    from quilm import Payload
 
 ERROR_CODE = re.compile(r"#(?:DIV/0!|REF!|NAME\?|SPILL!|LOADING!|N/A|CIRCULAR!|VALUE!|SIZE!)(?: |$)")
 CACHE_SIZE = 4096
@@ -68,7 +71,7 @@ class Presentation:
         return {v: self._custom_texts.get(v, v[1]) for v in wanted}
 
     def _compute(self, missing: list[tuple[str, str]]) -> None:
-        changes: list[tuple[str, object]] = []
+        changes: list[tuple[str, Payload]] = []
         for i, (tag, data) in enumerate(missing, start=1):
             changes.append((f"A{i}", {"kind": "custom", "type_tag": tag, "data": data}))
             changes.append((f"B{i}", {"kind": "raw", "value": f"=CONCAT(A{i})"}))

@@ -35,6 +35,7 @@ export class GridView {
     this.reloadWanted = false;
     this.loadedKey = "";
     this.version = -1;
+    this.session = doc.session;
     this.listeners = [];
     this.frame = 0;
 
@@ -164,6 +165,11 @@ export class GridView {
 
   // Takes the cells the server sent for `view` (the rectangle they cover).
   apply(view, answer) {
+    if (answer.session !== this.session) {  // the server restarted: versions count anew
+      this.session = answer.session;
+      this.version = -1;
+      this.cache.clear();
+    }
     if (answer.version < this.version) return;
     this.version = answer.version;
     for (let r = view.top; r <= view.bottom; r++) {

@@ -137,7 +137,7 @@ async function boot() {
   events.onmessage = (message) => {
     const event = JSON.parse(message.data);
     if (event.error) notify(event.error, true);
-    if (event.client !== client && event.version > grid.version) {
+    if (event.session !== grid.session || (event.client !== client && event.version > grid.version)) {
       grid.fetch(true);
       api.state().then(showState).catch(() => {});
     }
