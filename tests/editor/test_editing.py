@@ -35,7 +35,7 @@ def test_a_spill_fills_its_area_and_is_outlined(server, open_page):
     page.wait_text("C4", "60")
     assert [page.text(c) for c in ("B2", "C2", "B3", "C3", "B4")] == ["10", "20", "30", "40", "50"]
     page.wait_text("E2", "210")
-    assert page.size('.spill[data-anchor="B2"]') == [2 * 100 + 1, 3 * 24 + 1]
+    assert page.size('.spill[data-anchor="B2"]') == [2 * 120 + 1, 3 * 24 + 1]
     page.go("C3")  # a spilled member: shown value, no raw text of its own
     page.wait(lambda: page.bar() == "40", "the formula bar to show the member's value")
     page.shot("spill")
@@ -146,3 +146,25 @@ def test_a_cycle_is_reported_and_the_server_stays_up(server, open_page):
     page.enter("B1", "5")  # mending the cycle recalculates everything again
     page.wait_text("A1", "6")
     assert server.running()
+
+
+def test_a_small_budget_end_to_end(server, open_page):
+    """The README's picture: texts, numbers, a total, a sorted spill, a date
+    with a span added, a URL function, an error, and signature help open."""
+    page = open_page(server)
+    page.enter_all({
+        "A1": "Item", "B1": "Amount", "A2": "Rent", "B2": "1200", "A3": "Food", "B3": "450.5",
+        "A4": "Travel", "B4": "180", "A5": "Books", "B5": "65", "A6": "Total", "B6": "=SUM(B2:B5)",
+        "D1": "Sorted", "D2": "=SORT(B2:B5)",
+        "F1": "Due", "F2": "2026-04-02T09:00", "F3": "=F2+G3", "G3": "2w",
+        "F5": '=URL_HOST("https://quilm.example/budget?y=2026")', "F6": "=B6/0",
+    })
+    page.wait_text("B6", "1895.5")
+    page.wait_text("D5", "1200")
+    page.wait_text("F3", "2026-04-16 09:00:00")
+    assert page.text("F5") == "quilm.example" and page.text("F6") == "#DIV/0!"
+    page.go("B10")
+    page.keys("=ROUND(B6/4,")
+    page.wait(lambda: page.texts("#signature .param.active") == ["decimals?"], "signature help")
+    page.shot("budget")
+    page.keys(Keys.ESCAPE)

@@ -111,8 +111,9 @@ export class Assist {
     this.help.appendChild(about);
     const box = this.input.getBoundingClientRect();
     this.help.style.left = box.left + "px";
-    this.help.style.top = Math.max(0, box.top - 52) + "px";
     this.help.hidden = false;
+    const above = box.top - this.help.offsetHeight - 3;  // above the input: the list goes below
+    this.help.style.top = (above >= 0 ? above : box.bottom + 3) + "px";
   }
 
   // Keys while the list is open; true when the key was used here.

@@ -6,7 +6,7 @@
 // of the range, and that fraction picks the first row.
 
 export const ROW_H = 24;
-export const COL_W = 100;
+export const COL_W = 120;
 export const HEAD_W = 64;
 export const HEAD_H = 24;
 export const LIMIT_PX = 8_000_000;
