@@ -15,7 +15,7 @@ import shutil
 import signal
 import subprocess
 import sys
-from collections.abc import Iterator
+from collections.abc import Callable, Iterator
 from pathlib import Path
 
 import pytest
@@ -84,10 +84,22 @@ class EditorServer:
 
 
 @pytest.fixture
-def server(tmp_path: Path) -> Iterator[EditorServer]:
-    editor = EditorServer(tmp_path / "sheet.quilm", tmp_path).start()
-    yield editor
-    editor.stop()
+def start_server(tmp_path: Path) -> Iterator[Callable[[Path], EditorServer]]:
+    """Starts a server on a given document; all are stopped afterwards."""
+    started: list[EditorServer] = []
+
+    def start(document: Path) -> EditorServer:
+        started.append(EditorServer(document, tmp_path).start())
+        return started[-1]
+    yield start
+    for editor in started:
+        editor.stop()
+
+
+@pytest.fixture
+def server(tmp_path: Path, start_server: Callable[[Path], EditorServer]) -> EditorServer:
+    """A server on a new document."""
+    return start_server(tmp_path / "sheet.quilm")
 
 
 def _browser_paths() -> tuple[str, str]:

@@ -16,6 +16,8 @@ from quilm_grid import Grid
 from quilm_grid.editor.document import switch_on_extensions
 from quilm_grid.editor.limits import MAX_BODY_BYTES
 
+from conftest import EditorServer
+
 SCREEN = {"top": 0, "left": 0, "bottom": 9, "right": 4}
 
 
@@ -188,6 +190,9 @@ def test_operation_errors_are_reported_and_the_server_stays_up(server, http):
     assert cycle["changed"] is True  # the edit stays, as the sheet keeps it
     assert shown(cycle)["A1"] == "#CIRCULAR!"
     assert edit(http, op="undo").json()["error"] is None
+    redone = edit(http, op="redo").json()  # the cycle comes back, and says so
+    assert redone["error"] == cycle["error"] and shown(redone)["B1"] == "#CIRCULAR!"
+    edit(http, op="undo")
     answer = edit(http, op="set", cells=[["C1", "=A1*3"]]).json()
     assert shown(answer) == {"A1": "1", "B1": "1", "C1": "3"}
 
@@ -197,6 +202,28 @@ def test_operation_errors_are_reported_and_the_server_stays_up(server, http):
     assert errors[1] == ("#NAME?", "#NAME?") and errors[2] == ("#DIV/0!", "#DIV/0!")
     assert errors[0][0] == errors[0][1] != ""  # the parser's message, shown whole
     assert server.running()
+
+
+def test_a_file_saved_with_a_cycle_opens_showing_it(tmp_path, start_server):
+    grid = Grid(setup=switch_on_extensions)
+    grid.set_cells([("A1", "=B1"), ("B1", "1")])
+    with pytest.raises(ValueError):
+        grid.set_cells([("B1", "=A1")])
+    grid.save(tmp_path / "cycle.quilm")
+    editor = start_server(tmp_path / "cycle.quilm")
+    with httpx.Client(base_url=editor.url, timeout=30) as http:
+        view = http.post("/api/view", json={"view": SCREEN}).json()
+    assert shown(view) == {"A1": "#CIRCULAR!", "B1": "#CIRCULAR!"}
+    assert view["cells"][0]["tip"] == "#CIRCULAR! Cycle detected involving: A1, B1"
+
+
+def test_a_file_that_is_not_a_grid_is_refused_at_start(tmp_path):
+    document = tmp_path / "notes.txt"
+    document.write_text("just text")
+    editor = EditorServer(document, tmp_path)
+    with pytest.raises(AssertionError, match="cannot open"):
+        editor.start()
+    assert document.read_text() == "just text"
 
 
 def test_undo_with_nothing_to_undo_changes_nothing(http):

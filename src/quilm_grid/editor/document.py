@@ -53,7 +53,7 @@ class Document:
         # Versions count from 0 again when a server opens the file; a window
         # that outlived a restart tells the two apart by the session.
         self.session = secrets.token_hex(8)
-        self.cycle: tuple[str, frozenset[str]] | None = None  # the cycle message and its cells
+        self.cycle = _standing_cycle(self.grid.sheet)  # the cycle message and its cells
         self._clip_ids = itertools.count(1)
         self._clips: OrderedDict[int, Any] = OrderedDict()
         self._unsaved = not path.exists()
@@ -106,6 +106,9 @@ class Document:
         if answer["changed"]:
             self._unsaved = True
             self.cycle = _cycle_of(answer["error"])
+            if op in ("undo", "redo") and answer["error"] is None:
+                self.cycle = _standing_cycle(self.grid.sheet)  # they bring cycles back silently
+                answer["error"] = self.cycle[0] if self.cycle else None
         return answer
 
     @property
@@ -213,6 +216,17 @@ def _cycle_of(error: str | None) -> tuple[str, frozenset[str]] | None:
     if error is None or not error.startswith(CYCLE_PREFIX):
         return None
     return error, frozenset(error[len(CYCLE_PREFIX):].split(", "))
+
+
+def _standing_cycle(sheet: quilm.Sheet) -> tuple[str, frozenset[str]] | None:
+    """The cycle the sheet holds, if any: a file saved while one stood, or
+    an undo or redo that brings one back. An empty write recalculates
+    without changing any content, and reports it."""
+    try:
+        sheet.set_cells([])
+    except ValueError as failure:
+        return _cycle_of(str(failure))
+    return None
 
 
 def _count(value: object, name: str, low: int, high: int) -> int:
