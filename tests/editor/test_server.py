@@ -152,6 +152,9 @@ def test_views_are_bounded_and_checked(http):
     assert http.post("/api/view", json={"view": {"top": 5, "left": 0, "bottom": 4, "right": 0}}).status_code == 400
     assert http.post("/api/view", content=b"not json", headers={"content-type": "application/json"}).status_code == 400
     assert http.post("/api/view", json=[1, 2]).status_code == 400
+    refused = http.post("/api/edit", json={"op": "set", "cells": [["A1", "1"]], "view": too_big})
+    assert refused.status_code == 400  # checked before the edit is made: nothing changed
+    assert shown(http.post("/api/view", json={"view": SCREEN}).json()) == {}
     corner = {"top": 999_990, "left": 18_270, "bottom": 999_999, "right": 18_277}
     assert http.post("/api/view", json={"view": corner}).json()["cells"] == []
 

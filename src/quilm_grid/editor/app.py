@@ -31,7 +31,7 @@ from starlette.routing import Mount, Route
 from starlette.staticfiles import StaticFiles
 
 from .addresses import RequestError
-from .document import Document
+from .document import Document, check_view
 from .events import EventHub
 from .guard import Guard
 from .limits import MAX_BODY_BYTES
@@ -88,12 +88,17 @@ class EditorServer:
         if not (client is None or (isinstance(client, str) and len(client) <= 64)):
             raise RequestError("client must be a short text")
         view = body.get("view")
+        rect = None if view is None else check_view(view)  # refused before anything changes
 
         def edit_and_read() -> dict[str, Any]:
             answer = self.document.apply(body)
-            if view is not None:
-                answer.update(self.document.view(view))
-            answer.update(self.document.state())
+            try:  # once the edit is made, the answer must reach the page and the event the others
+                if rect is not None:
+                    answer.update(self.document.read(rect))
+                answer.update(self.document.state())
+            except Exception as failure:
+                answer["error"] = answer["error"] or f"reading the cells failed: {failure}"
+                answer.update(session=self.document.session, version=self.document.version)
             return answer
 
         answer = await self.run(edit_and_read)

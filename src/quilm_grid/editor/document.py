@@ -67,7 +67,11 @@ class Document:
                 "can_redo": self.grid.can_redo()}
 
     def view(self, rect: object) -> dict[str, Any]:
-        top, left, bottom, right = _view_rect(rect)
+        return self.read(check_view(rect))
+
+    def read(self, rect: tuple[int, int, int, int]) -> dict[str, Any]:
+        """The cells of a rectangle that `check_view` accepted."""
+        top, left, bottom, right = rect
         answer = read_view(self.grid, self.presentation, top, left, bottom, right, self.cycle)
         answer["session"], answer["version"] = self.session, self.version
         return answer
@@ -235,7 +239,7 @@ def _count(value: object, name: str, low: int, high: int) -> int:
     return value
 
 
-def _view_rect(rect: object) -> tuple[int, int, int, int]:
+def check_view(rect: object) -> tuple[int, int, int, int]:
     if not isinstance(rect, dict):
         raise RequestError("a view {top, left, bottom, right} is required")
     top = _count(rect.get("top"), "top", 0, MAX_ROWS - 1)
