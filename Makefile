@@ -68,6 +68,7 @@ bench: install
 	$(PY) bench/peers/run.py
 	$(PY) bench/datetime_sheet.py
 	$(PY) bench/datetime_format.py
+	$(PY) bench/editor_roundtrip.py
 
 bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF

@@ -87,9 +87,9 @@ class Document:
     # -- changing --------------------------------------------------------
 
     def apply(self, request: dict[str, Any]) -> dict[str, Any]:
-        """Runs one operation. The answer holds "changed" (whether the
-        document may differ), "error" (an operation error's text or None)
-        and any result the operation gives back."""
+        """Runs one operation. The answer holds "changed" (whether the grid
+        changed: its version moved), "error" (an operation error's text or
+        None) and any result the operation gives back."""
         op = request.get("op")
         action = self._operations().get(op) if isinstance(op, str) else None
         if action is None:

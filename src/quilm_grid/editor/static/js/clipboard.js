@@ -6,13 +6,16 @@
 
 import { cellId, rangeText } from "./geometry.js";
 
+const COPY_LIMIT = 100_000;  // as many as the server takes in one range
+
 function csvField(text) {
   return /[",\n\r]/.test(text) ? '"' + text.replaceAll('"', '""') + '"' : text;
 }
 
 export class Clipboard {
-  constructor(grid, editing, run) {
+  constructor(grid, editing, run, notify) {
     this.grid = grid;
+    this.notify = notify;
     this.editing = editing;
     this.run = run;
     this.last = null;  // {text, clip: Promise<number|null>}
@@ -29,6 +32,10 @@ export class Clipboard {
     if (!this.owns(event)) return;
     event.preventDefault();
     const sel = this.grid.selection, lines = [];
+    if ((sel.bottom - sel.top + 1) * (sel.right - sel.left + 1) > COPY_LIMIT) {
+      this.notify(`Copy at most ${COPY_LIMIT.toLocaleString("en")} cells at once.`);
+      return;
+    }
     for (let r = sel.top; r <= sel.bottom; r++) {
       const fields = [];
       for (let c = sel.left; c <= sel.right; c++) {

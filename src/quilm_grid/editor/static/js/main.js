@@ -48,7 +48,7 @@ async function boot() {
         grid.apply(view, answer);
         showState(answer);
         if (answer.error) notify(answer.error, true);
-        if (answer.changed) grid.fetch(true);
+        grid.fetch();  // when the view moved while the edit was under way
         return answer;
       } catch (error) {
         notify(error.message, true);
@@ -61,7 +61,7 @@ async function boot() {
 
   const editing = new Editing(grid, assist, (row, col, text) => run({ op: "set", cells: [[cellId(row, col), text]] }));
   const menu = new HeaderMenu(grid, run);
-  new Clipboard(grid, editing, run);
+  new Clipboard(grid, editing, run, (text) => notify(text, true));
   grid.onSelect(() => { editing.showValue(); editing.place(); });
   const drawn = grid.draw.bind(grid);
   grid.draw = () => { drawn(); editing.place(); };
