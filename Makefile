@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel test-layers install wheel demo bench bench-cpp fuzz soak clean
+.PHONY: setup build test test-cpp test-asan test-python test-wheel test-layers test-editor install wheel demo editor bench bench-cpp fuzz soak clean
 
 setup:
 	@tools/setup.sh
@@ -46,7 +46,18 @@ test-wheel: wheel
 test-layers: setup
 	$(PY) tools/check_layers.py
 
-test: test-layers test-cpp test-asan test-python test-wheel
+test: test-layers test-cpp test-asan test-python test-wheel test-editor
+
+# The browser editor on a document under build/ (python -m quilm_grid.editor FILE --port N).
+EDITOR_FILE ?= build/editor/sheet.quilm
+EDITOR_PORT ?= 8717
+editor: install
+	mkdir -p $(dir $(EDITOR_FILE))
+	$(PY) -m quilm_grid.editor $(EDITOR_FILE) --port $(EDITOR_PORT)
+
+# The editor in a real browser: headless chromium driven by selenium.
+test-editor: install
+	cd tests/editor && ../../$(PY) -m pytest -q -p no:cacheprovider
 
 # The differential state machine of incremental against full recalculation,
 # with many more and longer sequences than `make test` runs.
@@ -61,6 +72,7 @@ bench: install
 	$(PY) bench/peers/run.py
 	$(PY) bench/datetime_sheet.py
 	$(PY) bench/datetime_format.py
+	$(PY) bench/editor_roundtrip.py
 
 bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF

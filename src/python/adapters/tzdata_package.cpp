@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datetime/zone/zoneinfo_search.h"
+#include "python/frame/failure_text.h"
 #include "python/frame/interrupt.h"
 #include "python/frame/owned.h"
 #include "python/conversions/value_from_python.h"

@@ -1,0 +1,257 @@
+#include "grid_native/cell_codec.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "grid_native/py_text.h"
+
+namespace quilm::grid {
+namespace {
+
+enum Kind : uint8_t { kRaw = 0, kString = 1, kNumber = 2, kBoolean = 3, kCustom = 4 };
+constexpr const char* kKindNames[] = {"raw", "string", "number", "boolean", "custom"};
+
+// --- writing ----------------------------------------------------------------
+
+void put_varint(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<char>(v));
+}
+
+bool put_text(std::string& out, PyObject* text) {
+  if (!PyUnicode_Check(text)) {
+    PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
+    return false;
+  }
+  std::string_view view;
+  PyObject* holder = nullptr;
+  if (!utf8_view(text, view, holder)) return false;
+  if (view.size() > 0xffffffffu) {
+    Py_XDECREF(holder);
+    PyErr_SetString(PyExc_ValueError, "encode_cells: a text is too long");
+    return false;
+  }
+  put_varint(out, view.size());
+  out.append(view);
+  Py_XDECREF(holder);
+  return true;
+}
+
+PyObject* item(PyObject* payload, const char* key) {
+  PyObject* v = PyDict_GetItemString(payload, key);  // borrowed
+  if (!v) PyErr_Format(PyExc_TypeError, "encode_cells: a typed entry lacks %s", key);
+  return v;
+}
+
+bool put_entry(std::string& out, PyObject* value) {
+  if (PyUnicode_Check(value)) {
+    out.push_back(static_cast<char>(kRaw));
+    return put_text(out, value);
+  }
+  if (!PyDict_Check(value)) {
+    PyErr_SetString(PyExc_TypeError, "encode_cells: an entry is neither str nor dict");
+    return false;
+  }
+  PyObject* kind = item(value, "kind");
+  if (!kind || !PyUnicode_Check(kind)) {
+    if (kind) PyErr_SetString(PyExc_TypeError, "encode_cells: kind is not str");
+    return false;
+  }
+  if (PyUnicode_CompareWithASCIIString(kind, "string") == 0) {
+    out.push_back(static_cast<char>(kString));
+    PyObject* v = item(value, "value");
+    return v && put_text(out, v);
+  }
+  if (PyUnicode_CompareWithASCIIString(kind, "number") == 0) {
+    PyObject* v = item(value, "value");
+    if (!v) return false;
+    double d = PyFloat_AsDouble(v);
+    if (d == -1.0 && PyErr_Occurred()) return false;
+    out.push_back(static_cast<char>(kNumber));
+    char bytes[8];
+    std::memcpy(bytes, &d, 8);  // x86-64 and every platform we build on are little-endian
+    out.append(bytes, 8);
+    return true;
+  }
+  if (PyUnicode_CompareWithASCIIString(kind, "boolean") == 0) {
+    PyObject* v = item(value, "value");
+    if (!v) return false;
+    out.push_back(static_cast<char>(kBoolean));
+    out.push_back(v == Py_True ? 1 : 0);
+    return true;
+  }
+  if (PyUnicode_CompareWithASCIIString(kind, "custom") == 0) {
+    PyObject* tag = item(value, "type_tag");
+    PyObject* data = tag ? item(value, "data") : nullptr;
+    if (!data) return false;
+    out.push_back(static_cast<char>(kCustom));
+    return put_text(out, tag) && put_text(out, data);
+  }
+  PyErr_SetString(PyExc_TypeError, "encode_cells: unknown typed kind");
+  return false;
+}
+
+// --- reading ----------------------------------------------------------------
+
+struct Reader {
+  const unsigned char* p;
+  const unsigned char* end;
+
+  bool varint(uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      if (p == end) return false;
+      unsigned char b = *p++;
+      v |= uint64_t{b & 0x7fu} << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return false;
+  }
+  // A new str, or NULL (with an error set only when decoding failed).
+  PyObject* text() {
+    uint64_t n;
+    if (!varint(n) || n > static_cast<uint64_t>(end - p)) return nullptr;
+    const char* start = reinterpret_cast<const char*>(p);
+    p += n;
+    return str_from_utf8(std::string_view(start, n));
+  }
+};
+
+PyObject* corrupt() {
+  if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "the cell data is corrupt");
+  return nullptr;
+}
+
+// A typed entry dict of `kind` with the given items (new references, stolen).
+PyObject* typed(uint8_t kind, const char* k1, PyObject* v1, const char* k2 = nullptr, PyObject* v2 = nullptr) {
+  PyObject* d = nullptr;
+  if (v1 && (!k2 || v2)) {
+    d = k2 ? Py_BuildValue("{s:s,s:O,s:O}", "kind", kKindNames[kind], k1, v1, k2, v2)
+           : Py_BuildValue("{s:s,s:O}", "kind", kKindNames[kind], k1, v1);
+  }
+  Py_XDECREF(v1);
+  Py_XDECREF(v2);
+  return d;
+}
+
+PyObject* read_entry(Reader& r, Py_ssize_t& typed_count) {
+  if (r.p == r.end) return nullptr;
+  const uint8_t kind = *r.p++;
+  switch (kind) {
+    case kRaw: return r.text();
+    case kString: ++typed_count; return typed(kind, "value", r.text());
+    case kNumber: {
+      if (r.end - r.p < 8) return nullptr;
+      double d;
+      std::memcpy(&d, r.p, 8);
+      r.p += 8;
+      ++typed_count;
+      return typed(kind, "value", PyFloat_FromDouble(d));
+    }
+    case kBoolean: {
+      if (r.p == r.end || *r.p > 1) return nullptr;
+      PyObject* b = PyBool_FromLong(*r.p++);
+      ++typed_count;
+      return typed(kind, "value", b);
+    }
+    case kCustom: {
+      PyObject* tag = r.text();
+      PyObject* data = tag ? r.text() : nullptr;
+      ++typed_count;
+      return typed(kind, "type_tag", tag, "data", data);
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+PyObject* encode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 2 || !PyDict_Check(args[0])) {
+    PyErr_SetString(PyExc_TypeError, "encode_cells(cells: dict, per_chunk: int)");
+    return nullptr;
+  }
+  const Py_ssize_t per_chunk = PyLong_AsSsize_t(args[1]);
+  if (per_chunk == -1 && PyErr_Occurred()) return nullptr;
+  if (per_chunk < 1) {
+    PyErr_SetString(PyExc_ValueError, "encode_cells: per_chunk must be positive");
+    return nullptr;
+  }
+  PyObject* chunks = PyList_New(0);
+  if (!chunks) return nullptr;
+  try {
+    std::string out;
+    Py_ssize_t pos = 0, in_chunk = 0;
+    PyObject *key, *value;
+    auto flush = [&]() -> bool {
+      PyObject* chunk = Py_BuildValue("(ny#)", in_chunk, out.data(), static_cast<Py_ssize_t>(out.size()));
+      bool ok = chunk && PyList_Append(chunks, chunk) == 0;
+      Py_XDECREF(chunk);
+      out.clear();
+      in_chunk = 0;
+      return ok;
+    };
+    while (PyDict_Next(args[0], &pos, &key, &value)) {
+      if (!put_text(out, key) || !put_entry(out, value) || (++in_chunk == per_chunk && !flush())) {
+        Py_DECREF(chunks);
+        return nullptr;
+      }
+    }
+    if (in_chunk > 0 && !flush()) {
+      Py_DECREF(chunks);
+      return nullptr;
+    }
+  } catch (const std::bad_alloc&) {
+    Py_DECREF(chunks);
+    return PyErr_NoMemory();
+  }
+  return chunks;
+}
+
+PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 1) {
+    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks)");
+    return nullptr;
+  }
+  PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
+  if (!seq) return nullptr;
+  PyObject* cells = PyDict_New();
+  PyObject* pairs = PyList_New(0);
+  Py_ssize_t typed_count = 0;
+  bool ok = cells && pairs;
+  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); ok && i < n; ++i) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) {
+      ok = false;
+      break;
+    }
+    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
+    while (ok && r.p != r.end) {
+      PyObject* key = r.text();
+      PyObject* value = key ? read_entry(r, typed_count) : nullptr;
+      PyObject* pair = value ? PyTuple_Pack(2, key, value) : nullptr;
+      int present = pair ? PyDict_Contains(cells, key) : -1;
+      if (present > 0) PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
+      ok = present == 0 && PyDict_SetItem(cells, key, value) == 0 && PyList_Append(pairs, pair) == 0;
+      Py_XDECREF(key);
+      Py_XDECREF(value);
+      Py_XDECREF(pair);
+    }
+    PyBuffer_Release(&view);
+  }
+  Py_DECREF(seq);
+  if (!ok) {
+    Py_XDECREF(cells);
+    Py_XDECREF(pairs);
+    return corrupt();
+  }
+  return Py_BuildValue("(NNn)", cells, pairs, typed_count);
+}
+
+}  // namespace quilm::grid

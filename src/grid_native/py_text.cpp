@@ -1,0 +1,24 @@
+#include "grid_native/py_text.h"
+
+namespace quilm::grid {
+
+bool utf8_view(PyObject* text, std::string_view& out, PyObject*& holder) {
+  holder = nullptr;
+  Py_ssize_t size = 0;
+  if (const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size)) {
+    out = std::string_view(utf8, static_cast<size_t>(size));
+    return true;
+  }
+  if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return false;
+  PyErr_Clear();
+  holder = PyUnicode_AsEncodedString(text, "utf-8", "surrogatepass");
+  if (!holder) return false;
+  out = std::string_view(PyBytes_AS_STRING(holder), static_cast<size_t>(PyBytes_GET_SIZE(holder)));
+  return true;
+}
+
+PyObject* str_from_utf8(std::string_view text) {
+  return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
+}
+
+}  // namespace quilm::grid

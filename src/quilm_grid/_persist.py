@@ -1,0 +1,216 @@
+"""Grid files: one SQLite database per grid, written in one transaction.
+
+Layout (schema version 1; PRAGMA application_id marks the file as a grid,
+PRAGMA user_version holds the schema version):
+  grid_meta(key, value)             the format name and the quilm version that wrote it
+  cell_chunks(seq, cell_count, data) the cells in store order, a chunk of up to
+                                    65,536 cells per row in the native helper's
+                                    compact encoding (one row per cell made a
+                                    save and an open several times as slow as
+                                    loading the cells into a sheet)
+  names(seq, name, definition)      every name, in definition order
+  pins(seq, anchor, rows_json)      every pin, in pin order, its rows as JSON
+  registrations(seq, kind, name, origin)  what setup had registered
+
+A save replaces every row inside one transaction, so a process killed while
+saving leaves the previous content, which SQLite's journal restores at the
+next open. Every statement is constant SQL with bound parameters. A file that
+is not a grid (another database, any other file) is refused, never
+overwritten. to_bytes() is the same database built in memory and serialised.
+"""
+
+from __future__ import annotations
+
+import json
+import os
+import sqlite3
+import urllib.parse
+from typing import TYPE_CHECKING, NamedTuple
+
+import quilm
+
+from quilm_grid import _native
+from quilm_grid._content import Content
+from quilm_grid._registrations import Registration
+from quilm_grid._sheet_sync import refused_definition
+
+if TYPE_CHECKING:
+    from quilm_grid._content import Rows
+    from quilm_grid._entries import Change, Entry
+
+SCHEMA_VERSION = 1
+APPLICATION_ID = 0x5147_5244  # "QGRD"
+FORMAT = "quilm_grid"
+CELLS_PER_CHUNK = 65536
+
+_SCHEMA = (
+    "CREATE TABLE grid_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE cell_chunks (seq INTEGER PRIMARY KEY, cell_count INTEGER NOT NULL, data BLOB NOT NULL)",
+    "CREATE TABLE names (seq INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, definition TEXT NOT NULL)",
+    "CREATE TABLE pins (seq INTEGER PRIMARY KEY, anchor TEXT NOT NULL UNIQUE, rows_json TEXT NOT NULL)",
+    "CREATE TABLE registrations (seq INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL,"
+    " origin TEXT NOT NULL)",
+)
+_TABLES = ("grid_meta", "cell_chunks", "names", "pins", "registrations")
+_CLEAR = tuple(f"DELETE FROM {table}" for table in _TABLES)  # constant table names
+
+
+class Loaded(NamedTuple):
+    content: Content
+    pairs: list[Change]
+    registrations: tuple[Registration, ...]
+
+
+class NotAGridFile(ValueError):
+    """The file or bytes are not a grid this version can read."""
+
+
+def _connect(target: str, uri: bool = False) -> sqlite3.Connection:
+    conn = sqlite3.connect(target, isolation_level=None, uri=uri)
+    conn.setconfig(sqlite3.SQLITE_DBCONFIG_DEFENSIVE, True)  # no writes to the schema's internals
+    return conn
+
+
+def _schema_state(conn: sqlite3.Connection, where: str) -> bool:
+    """True when the database is a grid of our schema, False when it is empty;
+    raises NotAGridFile for anything else."""
+    try:
+        app_id = conn.execute("PRAGMA application_id").fetchone()[0]
+        version = conn.execute("PRAGMA user_version").fetchone()[0]
+        tables = conn.execute("SELECT count(*) FROM sqlite_master").fetchone()[0]
+    except sqlite3.DatabaseError as e:
+        raise NotAGridFile(f"{where} is not a grid file: {e}") from None
+    if app_id == 0 and version == 0 and tables == 0:
+        return False
+    if app_id != APPLICATION_ID:
+        raise NotAGridFile(f"{where} is not a grid file (it is another SQLite database)")
+    if version != SCHEMA_VERSION:
+        raise NotAGridFile(f"{where} has grid schema version {version}; this version reads {SCHEMA_VERSION}")
+    return True
+
+
+def _write(conn: sqlite3.Connection, where: str, content: Content, registrations: tuple[Registration, ...]) -> None:
+    chunks = _native.encode_cells(content.cells, CELLS_PER_CHUNK)
+    conn.execute("BEGIN IMMEDIATE")
+    try:
+        if not _schema_state(conn, where):
+            for statement in _SCHEMA:
+                conn.execute(statement)
+            conn.execute(f"PRAGMA application_id = {APPLICATION_ID:d}")  # integers, not content
+            conn.execute(f"PRAGMA user_version = {SCHEMA_VERSION:d}")
+        for statement in _CLEAR:
+            conn.execute(statement)
+        conn.executemany(
+            "INSERT INTO grid_meta (key, value) VALUES (?, ?)",
+            [("format", FORMAT), ("quilm_version", quilm.__version__)],
+        )
+        conn.executemany("INSERT INTO cell_chunks (cell_count, data) VALUES (?, ?)", chunks)
+        conn.executemany("INSERT INTO names (name, definition) VALUES (?, ?)", content.names.items())
+        conn.executemany(
+            "INSERT INTO pins (anchor, rows_json) VALUES (?, ?)",
+            [(anchor, json.dumps(rows)) for anchor, rows in content.pins.items()],
+        )
+        conn.executemany(
+            "INSERT INTO registrations (kind, name, origin) VALUES (?, ?, ?)", registrations
+        )
+        conn.execute("COMMIT")
+    except BaseException:
+        if conn.in_transaction:
+            conn.execute("ROLLBACK")
+        raise
+
+
+def _corrupt(where: str, what: str) -> NotAGridFile:
+    return NotAGridFile(f"{where} is damaged: {what}")
+
+
+def _read_rows(where: str, text: object) -> Rows:
+    try:
+        rows = json.loads(text) if isinstance(text, str) else None
+    except ValueError:
+        rows = None
+    if (not isinstance(rows, list) or not rows or not all(isinstance(r, list) and r for r in rows)
+            or len({len(r) for r in rows}) != 1 or not all(isinstance(t, str) for r in rows for t in r)):
+        raise _corrupt(where, "a pin is not a rectangle of texts")
+    return tuple(tuple(r) for r in rows)
+
+
+def _read(conn: sqlite3.Connection, where: str) -> Loaded:
+    if not _schema_state(conn, where):
+        raise NotAGridFile(f"{where} is not a grid file (it is empty)")
+    try:
+        chunks = [row[0] for row in conn.execute("SELECT data FROM cell_chunks ORDER BY seq")]
+        names = conn.execute("SELECT name, definition FROM names ORDER BY seq").fetchall()
+        pins = conn.execute("SELECT anchor, rows_json FROM pins ORDER BY seq").fetchall()
+        regs = conn.execute("SELECT kind, name, origin FROM registrations ORDER BY seq").fetchall()
+    except sqlite3.DatabaseError as e:
+        raise _corrupt(where, str(e)) from None
+    if not all(isinstance(c, bytes) for c in chunks):
+        raise _corrupt(where, "a chunk of cells is not a blob")
+    try:
+        cells: dict[str, Entry]
+        cells, pairs, _ = _native.decode_cells(chunks)
+    except ValueError as e:
+        raise _corrupt(where, str(e)) from None
+    content = Content(cells)
+    broken = set()
+    for name, definition in names:
+        if not isinstance(name, str) or not isinstance(definition, str) or name != name.upper():
+            raise _corrupt(where, "a name is not text")
+        if refused_definition(name, "0") is not None:
+            raise _corrupt(where, f"{name!r} is not a valid name")
+        content.names[name] = definition
+        if refused_definition(name, definition) is not None:
+            broken.add(name)
+    content.broken = frozenset(broken)
+    for anchor, rows_json in pins:
+        if not isinstance(anchor, str):
+            raise _corrupt(where, "a pin's anchor is not text")
+        content.pins[anchor] = _read_rows(where, rows_json)
+    if not all(isinstance(v, str) for reg in regs for v in reg):
+        raise _corrupt(where, "a registration is not text")
+    return Loaded(content, pairs, tuple(Registration(*reg) for reg in regs))
+
+
+def save(path: str, content: Content, registrations: tuple[Registration, ...]) -> None:
+    conn = _connect(path)
+    try:
+        _write(conn, path, content, registrations)
+    finally:
+        conn.close()
+
+
+def load(path: str) -> Loaded:
+    # Read-write but never created: a save that was killed left a journal,
+    # and only a writer may roll it back.
+    try:
+        conn = _connect(f"file:{urllib.parse.quote(os.path.abspath(path))}?mode=rw", uri=True)
+    except sqlite3.OperationalError as e:
+        raise FileNotFoundError(f"cannot open {path}: {e}") from None
+    try:
+        return _read(conn, path)
+    finally:
+        conn.close()
+
+
+def to_bytes(content: Content, registrations: tuple[Registration, ...]) -> bytes:
+    conn = _connect(":memory:")
+    try:
+        _write(conn, "the grid", content, registrations)
+        return conn.serialize()
+    finally:
+        conn.close()
+
+
+def from_bytes(data: bytes) -> Loaded:
+    if not isinstance(data, (bytes, bytearray, memoryview)):
+        raise TypeError(f"argument 'data': expected bytes, not {type(data).__name__}")
+    conn = _connect(":memory:")
+    try:
+        try:
+            conn.deserialize(bytes(data))
+        except sqlite3.DatabaseError as e:
+            raise NotAGridFile(f"the bytes are not a grid: {e}") from None
+        return _read(conn, "the bytes")
+    finally:
+        conn.close()

@@ -1,0 +1,85 @@
+"""Structural edits of the grid's content: rows or columns inserted, deleted
+or moved as a block. Every cell moves to its new place and every formula and
+name definition is rewritten with the module's reference rewriting; pins move
+with their anchor.
+
+The cells go through the native helper in one pass (a Python call per
+formula made a 100,000-row edit several times slower than the sheet's own
+loading); the few names go through the module's functions one by one.
+
+A name whose definition the edit turns into one the sheet refuses (a deleted
+cell leaves "#REF!" in it, and the formula language has no error literals) is
+kept with that text but held back from the sheet, so formulas using it show
+"#NAME?" until it is defined again or removed; undo brings back its old
+definition with everything else.
+"""
+
+from __future__ import annotations
+
+from enum import IntEnum
+from typing import TYPE_CHECKING
+
+import quilm
+
+from quilm_grid import _native
+from quilm_grid._content import Content
+from quilm_grid._sheet_sync import refused_definition
+
+if TYPE_CHECKING:
+    from quilm_grid._content import Rows
+    from quilm_grid._entries import Change, Entry
+
+
+class EditKind(IntEnum):
+    """The kinds the native helper knows, by number."""
+
+    INSERT_ROWS = 0
+    DELETE_ROWS = 1
+    INSERT_COLS = 2
+    DELETE_COLS = 3
+    MOVE_ROWS = 4
+    MOVE_COLS = 5
+
+
+def _rewrite_definition(definition: str, kind: EditKind, a: int, b: int, c: int) -> str:
+    if not definition.startswith("="):
+        return definition
+    if kind == EditKind.INSERT_ROWS:
+        return quilm.adjust_refs_for_insertion(definition, None, [a] * b)
+    if kind == EditKind.INSERT_COLS:
+        return quilm.adjust_refs_for_insertion(definition, [a] * b, None)
+    if kind == EditKind.DELETE_ROWS:
+        return quilm.adjust_refs_for_deletion(definition, None, range(a, a + b))
+    if kind == EditKind.DELETE_COLS:
+        return quilm.adjust_refs_for_deletion(definition, range(a, a + b), None)
+    if kind == EditKind.MOVE_ROWS:
+        return quilm.adjust_refs_for_row_block_move_data_following(definition, a, b, c)
+    return quilm.adjust_refs_for_column_block_move_data_following(definition, a, b, c)
+
+
+def _names(content: Content, kind: EditKind, a: int, b: int, c: int) -> tuple[dict[str, str], frozenset[str]]:
+    names: dict[str, str] = {}
+    broken = set(content.broken)
+    for name, definition in content.names.items():
+        rewritten = _rewrite_definition(definition, kind, a, b, c)
+        names[name] = rewritten
+        if rewritten != definition:
+            if refused_definition(name, rewritten) is None:
+                broken.discard(name)
+            else:
+                broken.add(name)
+    return names, frozenset(broken)
+
+
+def restructured(content: Content, kind: EditKind, a: int, b: int, c: int) -> tuple[Content, list[Change], int]:
+    """The content after the edit, its cells as (id, entry) pairs in store
+    order, and how many of them are typed. Raises ValueError for an edit that
+    is out of range or would push a cell or pin past the last row or column;
+    then nothing has changed."""
+    cells: dict[str, Entry]
+    cells, pairs, typed = _native.restructure(content.cells, int(kind), a, b, c)
+    pins: dict[str, Rows] = content.pins
+    if pins:
+        pins = _native.restructure(pins, int(kind), a, b, c)[0]
+    names, broken = _names(content, kind, a, b, c) if content.names else ({}, frozenset[str]())
+    return Content(cells, names, broken, pins), pairs, typed
