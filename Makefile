@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel install wheel demo bench bench-cpp fuzz soak clean
+.PHONY: setup build test test-cpp test-asan test-python test-grid-types test-wheel install wheel demo bench bench-cpp fuzz soak clean
 
 setup:
 	@tools/setup.sh
@@ -42,7 +42,11 @@ wheel: setup
 test-wheel: wheel
 	QUILM_WHEEL="$$(ls dist/quilm-*.whl)" $(PY) -m pytest -q -p no:cacheprovider tests/wheel
 
-test: test-cpp test-asan test-python test-wheel
+# The grid package is typed (inline hints, py.typed): mypy --strict over it.
+test-grid-types: install
+	$(PY) -m mypy --strict src/quilm_grid
+
+test: test-cpp test-asan test-python test-grid-types test-wheel
 
 # The differential state machine of incremental against full recalculation,
 # with many more and longer sequences than `make test` runs.
@@ -57,6 +61,8 @@ bench: install
 	$(PY) bench/peers/run.py
 	$(PY) bench/datetime_sheet.py
 	$(PY) bench/datetime_format.py
+	$(PY) bench/grid_structural.py
+	$(PY) bench/grid_files.py
 
 bench-cpp: setup
 	$(CMAKE) -S . -B build/bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUILM_BUILD_BENCH=ON -DQUILM_BUILD_TESTS=OFF -DQUILM_BUILD_MODULE=OFF

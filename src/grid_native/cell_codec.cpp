@@ -221,6 +221,7 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   }
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
+  const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
   PyObject* cells = PyDict_New();
   PyObject* pairs = PyList_New(0);
   Py_ssize_t typed_count = 0;
@@ -236,6 +237,7 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
       PyObject* key = r.text();
       PyObject* value = key ? read_entry(r, typed_count) : nullptr;
       PyObject* pair = value ? PyTuple_Pack(2, key, value) : nullptr;
+      if (pair && PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
       int present = pair ? PyDict_Contains(cells, key) : -1;
       if (present > 0) PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
       ok = present == 0 && PyDict_SetItem(cells, key, value) == 0 && PyList_Append(pairs, pair) == 0;
@@ -246,6 +248,7 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyBuffer_Release(&view);
   }
   Py_DECREF(seq);
+  if (gc_was_enabled) PyGC_Enable();
   if (!ok) {
     Py_XDECREF(cells);
     Py_XDECREF(pairs);

@@ -18,6 +18,7 @@ the next rebuild).
 from __future__ import annotations
 
 import os
+import sys
 from collections.abc import Callable, Iterator
 from contextlib import contextmanager
 from typing import TYPE_CHECKING, Literal, Union
@@ -41,7 +42,7 @@ from quilm_grid._sheet_sync import (
     unpin,
     write_cells,
 )
-from quilm_grid._structure import EditKind, restructured
+from quilm_grid._structure import EditKind, Restructured, restructured
 
 if TYPE_CHECKING:
     from quilm import Payload
@@ -56,13 +57,14 @@ class _Txn:
     in-place changes (to the starting content only), and the cells of a
     structural edit as pairs ready for loading, while still valid."""
 
-    __slots__ = ("start_content", "start_sheet", "log", "pairs", "failed")
+    __slots__ = ("start_content", "start_sheet", "log", "loading", "failed")
 
     def __init__(self, content: Content, sheet: quilm.Sheet) -> None:
         self.start_content = content
         self.start_sheet = sheet
         self.log = ContentLog(content)
-        self.pairs: list[Change] | None = None
+        # The last structural edit's result while nothing changed after it.
+        self.loading: Restructured | None = None
         self.failed = False
 
 
@@ -252,11 +254,13 @@ class Grid:
     def _restructure(self, kind: EditKind, a: int, b: int, c: int = 0) -> None:
         if kind in (EditKind.MOVE_ROWS, EditKind.MOVE_COLS) and a == c and a <= b:
             return  # a block moved onto itself changes nothing
-        content, pairs, _ = restructured(self._content, kind, a, b, c)
+        # Changing the sheet in place is possible when it holds the content the
+        # edit starts from: not inside a batch, where the sheet waits for the end.
+        result = restructured(self._content, kind, a, b, c, may_change_in_place=self._txn is None)
         with self._change():
-            self._content = content
+            self._content = result.content
             assert self._txn is not None
-            self._txn.pairs = pairs
+            self._txn.loading = result
 
     # --- transactions ------------------------------------------------------------------
 
@@ -306,15 +310,23 @@ class Grid:
         self._commit(txn)
 
     def _writer(self, txn: _Txn) -> ContentLog:
-        txn.pairs = None
+        txn.loading = None
         if self._content is txn.start_content:
             return txn.log
         return ContentLog(self._content)  # content made in this transaction: nothing to put back
 
     def _rollback(self, txn: _Txn) -> None:
+        """Puts the content and the sheet back as the transaction found them.
+        After an internal error of quilm the sheet's state is not known, so it
+        is built again from the content (if even that fails, it stays)."""
         self._content = txn.start_content
         txn.log.revert()
         self._sheet = txn.start_sheet
+        if isinstance(sys.exception(), quilm.InternalError):
+            try:
+                self._sheet = build_sheet(self._content, self._setup, self._registrations)[0]
+            except Exception:
+                pass
 
     def _commit(self, txn: _Txn) -> None:
         history = self._history
@@ -340,15 +352,7 @@ class Grid:
         """Brings the sheet in line with the transaction's content; on failure
         puts everything back and raises."""
         if self._content is not txn.start_content:
-            content = self._content
-            try:
-                sheet, _, cycle = build_sheet(content, self._setup, self._registrations, txn.pairs)
-            except BaseException:
-                self._rollback(txn)
-                raise
-            txn.log.revert()  # the content the edit started from, now kept by the step
-            self._sheet = sheet
-            return SwapStep(txn.start_content, txn.start_sheet), cycle, None
+            return self._apply_restructured(txn)
         log = txn.log
         try:
             delta = log.cell_delta()
@@ -368,6 +372,32 @@ class Grid:
         if sheet is not self._sheet:
             step.sheet, self._sheet = self._sheet, sheet
         return step, cycle, interrupt
+
+    def _apply_restructured(self, txn: _Txn) -> tuple[Step, ValueError | None, BaseException | None]:
+        """A transaction that replaced the content (structural edits): the
+        sheet takes the edit in place when the edit's result says it can (the
+        old sheet is then gone, and undo builds it again), else a new sheet is
+        built and the old one kept for undo."""
+        content, loading = self._content, txn.loading
+        try:
+            txn.log.revert()  # the content the transaction started from, for the step
+            start = txn.start_content
+            if loading is not None and loading.in_place:
+                sheet = self._sheet
+                try:
+                    cycle = write_cells(sheet, loading.pairs, loading.typed > 0)
+                except BaseException as e:
+                    if not change_was_applied(e):
+                        raise
+                    return SwapStep(start, None), None, e
+                return SwapStep(start, None), cycle, None
+            pairs = None if loading is None else (loading.pairs, loading.typed)
+            sheet, _, cycle = build_sheet(content, self._setup, self._registrations, pairs)
+        except BaseException:
+            self._rollback(txn)
+            raise
+        self._sheet = sheet
+        return SwapStep(start, txn.start_sheet), cycle, None
 
     def _sync(
         self,
@@ -400,19 +430,11 @@ class Grid:
                 return sheet, _call_sheet(sheet, calls[0], content.cells), None
             except BaseException as e:
                 if not change_was_applied(e):
-                    if isinstance(e, quilm.InternalError):
-                        self._sheet = self._fresh_sheet_or(sheet)
                     raise
                 return sheet, None, e
         sheet, _, cycle = build_sheet(content, self._setup, self._registrations)
         return sheet, cycle, None
 
-    def _fresh_sheet_or(self, sheet: quilm.Sheet) -> quilm.Sheet:
-        """After an internal error the sheet's state is unknown: a new one."""
-        try:
-            return build_sheet(self._content, self._setup, self._registrations)[0]
-        except Exception:
-            return sheet
 
     def _changed(self) -> None:
         self.version += 1

@@ -36,7 +36,7 @@ from quilm_grid._sheet_sync import refused_definition
 
 if TYPE_CHECKING:
     from quilm_grid._content import Rows
-    from quilm_grid._entries import Change, Entry
+    from quilm_grid._entries import Entry
 
 SCHEMA_VERSION = 1
 APPLICATION_ID = 0x5147_5244  # "QGRD"
@@ -57,7 +57,7 @@ _CLEAR = tuple(f"DELETE FROM {table}" for table in _TABLES)  # constant table na
 
 class Loaded(NamedTuple):
     content: Content
-    pairs: list[Change]
+    pairs: tuple[list[tuple[str, Entry]], int]  # the cells in order, and how many are typed
     registrations: tuple[Registration, ...]
 
 
@@ -149,7 +149,7 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         raise _corrupt(where, "a chunk of cells is not a blob")
     try:
         cells: dict[str, Entry]
-        cells, pairs, _ = _native.decode_cells(chunks)
+        cells, pairs, typed = _native.decode_cells(chunks)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
     content = Content(cells)
@@ -169,7 +169,7 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         content.pins[anchor] = _read_rows(where, rows_json)
     if not all(isinstance(v, str) for reg in regs for v in reg):
         raise _corrupt(where, "a registration is not text")
-    return Loaded(content, pairs, tuple(Registration(*reg) for reg in regs))
+    return Loaded(content, (pairs, typed), tuple(Registration(*reg) for reg in regs))
 
 
 def save(path: str, content: Content, registrations: tuple[Registration, ...]) -> None:

@@ -13,10 +13,11 @@ empty and recalculating it costs nothing, then every cell in one call.
 from __future__ import annotations
 
 from collections.abc import Sequence
-from typing import TYPE_CHECKING
+from typing import TYPE_CHECKING, cast
 
 import quilm
 
+from quilm_grid import _native
 from quilm_grid._entries import has_typed, sheet_changes_raw, sheet_changes_typed
 from quilm_grid._registrations import Registration, Setup, check_registrations, new_sheet
 
@@ -43,13 +44,19 @@ def change_was_applied(error: BaseException) -> bool:
     return not isinstance(error, (Exception, quilm.InternalError))
 
 
-def write_cells(sheet: quilm.Sheet, changes: Sequence[Change]) -> ValueError | None:
-    """One set_cells (or set_cells_typed) call; returns the cycle it reported."""
+def write_cells(sheet: quilm.Sheet, changes: Sequence[Change], typed: bool | None = None) -> ValueError | None:
+    """One set_cells (or set_cells_typed) call; returns the cycle it reported.
+    With `typed` given (whether any value is a typed payload), the changes are
+    taken to be ready for set_cells already: "" deletes, no None."""
     try:
-        if has_typed(changes):
-            sheet.set_cells_typed(sheet_changes_typed(changes))
+        if typed is None:
+            typed = has_typed(changes)
+            if not typed:
+                changes = sheet_changes_raw(changes)
+        if typed:
+            sheet.set_cells_typed(sheet_changes_typed([(k, v or None) for k, v in changes]))
         else:
-            sheet.set_cells(sheet_changes_raw(changes))
+            sheet.set_cells(cast("list[tuple[str, str]]", changes))
     except ValueError as e:
         if not is_cycle(e):
             raise
@@ -96,24 +103,40 @@ def unpin(sheet: quilm.Sheet, anchor: str, rows: Rows, cells: dict[str, Entry]) 
         sheet.set_cells([(anchor, "")])
 
 
+def load_cells(sheet: quilm.Sheet, pairs: list[tuple[str, Entry]], typed: int) -> ValueError | None:
+    """Writes a whole store (no deletions) into a sheet in one call; `typed`
+    counts its typed entries. Returns the cycle it reported."""
+    try:
+        if typed:
+            sheet.set_cells_typed(sheet_changes_typed(pairs))
+        else:
+            sheet.set_cells(cast("list[tuple[str, str]]", pairs))
+    except ValueError as e:
+        if not is_cycle(e):
+            raise
+        return e
+    return None
+
+
 def build_sheet(
     content: Content,
     setup: Setup | None,
     needed: Sequence[Registration] = (),
-    pairs: list[Change] | None = None,
+    pairs: tuple[list[tuple[str, Entry]], int] | None = None,
 ) -> tuple[quilm.Sheet, tuple[Registration, ...], ValueError | None]:
     """A new sheet holding the content, with setup's registrations (checked
     against `needed` before anything is written), and the cycle it reported.
-    `pairs` may give the content's cells as a list, in order."""
+    `pairs` may give the content's cells as a list in order, with the count of
+    typed entries among them."""
+    if pairs is None:
+        pairs = (list(content.cells.items()), _native.typed_count(content.cells))
     sheet, made = new_sheet(setup)
     check_registrations(needed, made)
     for name, definition in content.live_names():
         sheet.set_name(name, definition)
     for anchor, rows in content.pins.items():
         sheet.pin_value(anchor, rows)
-    cycle = None
-    if content.cells:
-        cycle = write_cells(sheet, pairs if pairs is not None else list(content.cells.items()))
+    cycle = load_cells(sheet, *pairs) if pairs[0] else None
     return sheet, made, cycle
 
 
