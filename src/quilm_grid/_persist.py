@@ -12,18 +12,22 @@ PRAGMA user_version holds the schema version):
   pins(seq, anchor, rows_json)      every pin, in pin order, its rows as JSON
   registrations(seq, kind, name, origin)  what setup had registered
 
-A save replaces every row inside one transaction, so a process killed while
-saving leaves the previous content, which SQLite's journal restores at the
-next open. Every statement is constant SQL with bound parameters. A file that
-is not a grid (another database, any other file) is refused, never
-overwritten. to_bytes() is the same database built in memory and serialised.
+A save writes the whole grid in one transaction into a new file beside the
+old one and renames it into place, so a process killed while saving leaves
+the previous content (see save()). Every statement is constant SQL with bound
+parameters. A file that is not a grid (another database, any other file) is
+refused, never overwritten. to_bytes() is the same database built in memory
+and serialised.
 """
 
 from __future__ import annotations
 
+import contextlib
 import json
 import os
 import sqlite3
+import stat
+import tempfile
 import urllib.parse
 from typing import TYPE_CHECKING, NamedTuple
 
@@ -172,12 +176,65 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
     return Loaded(content, (pairs, typed), tuple(Registration(*reg) for reg in regs))
 
 
-def save(path: str, content: Content, registrations: tuple[Registration, ...]) -> None:
-    conn = _connect(path)
+def _check_target(path: str) -> None:
+    """Refuses to save over anything but a grid file (or an empty file)."""
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return
     try:
-        _write(conn, path, content, registrations)
+        conn = _connect(f"file:{urllib.parse.quote(path)}?mode=ro", uri=True)
+    except sqlite3.Error as e:
+        raise NotAGridFile(f"{path} is not a grid file: {e}") from None
+    try:
+        if not _schema_state(conn, path):
+            raise NotAGridFile(f"{path} is not a grid file (it is an empty database)")
     finally:
         conn.close()
+
+
+def save(path: str, content: Content, registrations: tuple[Registration, ...]) -> None:
+    """Writes the grid to a new file beside `path` in one transaction, then
+    puts it in place with one atomic rename (and makes the rename durable).
+    Writing into the old file would first copy all of its pages to SQLite's
+    journal; a new file needs no journal, and a save killed at any point
+    leaves the old file untouched (and a stray hidden temporary file)."""
+    target = os.path.realpath(path)
+    _check_target(target)
+    folder, name = os.path.split(target)
+    fd, temp = tempfile.mkstemp(prefix=f".{name}.", suffix=".saving", dir=folder)
+    os.close(fd)
+    try:
+        conn = _connect(temp)
+        try:
+            conn.execute("PRAGMA journal_mode = OFF")  # a new file: on failure it is thrown away
+            conn.execute("PRAGMA synchronous = FULL")  # on disk before it replaces the old one
+            _write(conn, path, content, registrations)
+        finally:
+            conn.close()
+        os.chmod(temp, _mode_for(target))
+        os.replace(temp, target)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.remove(temp)
+        raise
+    _sync_folder(folder)
+
+
+def _mode_for(target: str) -> int:
+    """The old file's permissions, or those a new file gets under the umask."""
+    try:
+        return stat.S_IMODE(os.stat(target).st_mode)
+    except FileNotFoundError:
+        umask = os.umask(0)
+        os.umask(umask)
+        return 0o666 & ~umask
+
+
+def _sync_folder(folder: str) -> None:
+    fd = os.open(folder, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+    finally:
+        os.close(fd)
 
 
 def load(path: str) -> Loaded:

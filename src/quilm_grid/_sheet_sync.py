@@ -103,21 +103,6 @@ def unpin(sheet: quilm.Sheet, anchor: str, rows: Rows, cells: dict[str, Entry]) 
         sheet.set_cells([(anchor, "")])
 
 
-def load_cells(sheet: quilm.Sheet, pairs: list[tuple[str, Entry]], typed: int) -> ValueError | None:
-    """Writes a whole store (no deletions) into a sheet in one call; `typed`
-    counts its typed entries. Returns the cycle it reported."""
-    try:
-        if typed:
-            sheet.set_cells_typed(sheet_changes_typed(pairs))
-        else:
-            sheet.set_cells(cast("list[tuple[str, str]]", pairs))
-    except ValueError as e:
-        if not is_cycle(e):
-            raise
-        return e
-    return None
-
-
 def build_sheet(
     content: Content,
     setup: Setup | None,
@@ -136,7 +121,7 @@ def build_sheet(
         sheet.set_name(name, definition)
     for anchor, rows in content.pins.items():
         sheet.pin_value(anchor, rows)
-    cycle = load_cells(sheet, *pairs) if pairs[0] else None
+    cycle = write_cells(sheet, pairs[0], pairs[1] > 0) if pairs[0] else None
     return sheet, made, cycle
 
 
