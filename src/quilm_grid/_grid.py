@@ -17,11 +17,12 @@ the next rebuild).
 
 from __future__ import annotations
 
+import contextlib
 import os
 import sys
 from collections.abc import Callable, Iterator
 from contextlib import contextmanager
-from typing import TYPE_CHECKING, Literal, Union
+from typing import TYPE_CHECKING, Literal, NamedTuple, Union
 
 import quilm
 
@@ -57,7 +58,7 @@ class _Txn:
     in-place changes (to the starting content only), and the cells of a
     structural edit as pairs ready for loading, while still valid."""
 
-    __slots__ = ("start_content", "start_sheet", "log", "loading", "failed")
+    __slots__ = ("start_content", "start_sheet", "log", "loading", "failed", "sheet_unknown")
 
     def __init__(self, content: Content, sheet: quilm.Sheet) -> None:
         self.start_content = content
@@ -66,13 +67,19 @@ class _Txn:
         # The last structural edit's result while nothing changed after it.
         self.loading: Restructured | None = None
         self.failed = False
+        # Set when a failure left the sheet part-way through two calls.
+        self.sheet_unknown = False
 
 
-class _Interrupted(Exception):
-    """Carries an interrupt that a sheet call raised after finishing its change."""
+class _Synced(NamedTuple):
+    """A sheet brought in line with the content: the sheet, the cycle it
+    reported, an interrupt raised after the change was made, and whether the
+    previous sheet is untouched (and can serve the other side of the step)."""
 
-    def __init__(self, error: BaseException) -> None:
-        self.error = error
+    sheet: quilm.Sheet
+    cycle: ValueError | None
+    interrupt: BaseException | None
+    old_kept: bool
 
 
 class Grid:
@@ -322,7 +329,7 @@ class Grid:
         self._content = txn.start_content
         txn.log.revert()
         self._sheet = txn.start_sheet
-        if isinstance(sys.exception(), quilm.InternalError):
+        if txn.sheet_unknown or isinstance(sys.exception(), quilm.InternalError):
             try:
                 self._sheet = build_sheet(self._content, self._setup, self._registrations)[0]
             except Exception:
@@ -330,7 +337,8 @@ class Grid:
 
     def _commit(self, txn: _Txn) -> None:
         history = self._history
-        history.undo.append(_PLACEHOLDER)  # room for the step, taken before anything can change
+        version = self.version + 1  # made before anything changes, like the step's room
+        history.undo.append(_PLACEHOLDER)
         try:
             step, cycle, interrupt = self._apply(txn)
         except BaseException:
@@ -341,8 +349,7 @@ class Grid:
             return
         history.undo[-1] = step
         history.redo.clear()
-        history.trim()
-        self._changed()
+        self._changed(version)
         if interrupt is not None:
             raise interrupt
         if cycle is not None:
@@ -365,13 +372,14 @@ class Grid:
             if not delta and names is None and pins is None:
                 return None, None, None
             step = EditStep(delta, names, pins)
-            sheet, cycle, interrupt = self._sync(delta.forward(), names, pins)
+            synced = self._sync(txn, delta.forward(), names, pins)
         except BaseException:
             self._rollback(txn)
             raise
-        if sheet is not self._sheet:
-            step.sheet, self._sheet = self._sheet, sheet
-        return step, cycle, interrupt
+        if synced.old_kept:
+            step.sheet = self._sheet
+        self._sheet = synced.sheet
+        return step, synced.cycle, synced.interrupt
 
     def _apply_restructured(self, txn: _Txn) -> tuple[Step, ValueError | None, BaseException | None]:
         """A transaction that replaced the content (structural edits): the
@@ -383,13 +391,13 @@ class Grid:
             txn.log.revert()  # the content the transaction started from, for the step
             start = txn.start_content
             if loading is not None and loading.in_place:
-                sheet = self._sheet
                 try:
-                    cycle = write_cells(sheet, loading.pairs, loading.typed > 0)
+                    cycle = write_cells(self._sheet, loading.pairs, loading.typed > 0)
                 except BaseException as e:
                     if not change_was_applied(e):
                         raise
                     return SwapStep(start, None), None, e
+                self._sheet, cycle = self._confirmed(txn, self._sheet, cycle)
                 return SwapStep(start, None), cycle, None
             pairs = None if loading is None else (loading.pairs, loading.typed)
             sheet, _, cycle = build_sheet(content, self._setup, self._registrations, pairs)
@@ -401,14 +409,15 @@ class Grid:
 
     def _sync(
         self,
+        txn: _Txn,
         cells: list[Change] | None,
         names: tuple[tuple[dict[str, str], frozenset[str]], tuple[dict[str, str], frozenset[str]]] | None,
         pins: tuple[dict[str, Rows], dict[str, Rows]] | None,
-    ) -> tuple[quilm.Sheet, ValueError | None, BaseException | None]:
+    ) -> _Synced:
         """Changes the sheet from one side of a step to the other (the content
         already holds the target side): in place when one sheet call does it
         exactly, else with a new sheet. `cells` None: only a rebuild restores
-        the cells' order. Returns the sheet, a cycle and an interrupt."""
+        the cells' order."""
         content = self._content
         calls: list[_SheetCall] = []
         in_place = cells is not None
@@ -422,22 +431,42 @@ class Grid:
         if pins is not None and in_place:
             pin_plan = pin_calls(pins[0], pins[1])
             in_place = pin_plan is not None
-            for anchor, rows in pin_plan or ():
-                calls.append(("pin", (anchor, rows, pins[0].get(anchor))))
+            calls.extend(("pin", call) for call in pin_plan or ())
         if in_place and len(calls) == 1:
             sheet = self._sheet
             try:
-                return sheet, _call_sheet(sheet, calls[0], content.cells), None
+                cycle = _call_sheet(sheet, calls[0], content.cells)
             except BaseException as e:
                 if not change_was_applied(e):
+                    # An unpin is two sheet calls: the first may have been made.
+                    txn.sheet_unknown = calls[0][0] == "pin"
                     raise
-                return sheet, None, e
+                return _Synced(sheet, None, e, False)
+            sheet, cycle = self._confirmed(txn, sheet, cycle)
+            return _Synced(sheet, cycle, None, False)
         sheet, _, cycle = build_sheet(content, self._setup, self._registrations)
-        return sheet, cycle, None
+        return _Synced(sheet, cycle, None, True)
 
+    def _confirmed(self, txn: _Txn, sheet: quilm.Sheet, cycle: ValueError | None) -> tuple[quilm.Sheet, ValueError | None]:
+        """A sheet changed in place that reports a cycle may owe it to its past:
+        a reference to a cell that its own formula spilled into before counts
+        as a reference to itself until the sheet recalculates once more. So a
+        new sheet built from the content decides; when it finds no cycle, it
+        replaces the changed one. A real cycle keeps the changed sheet, which
+        goes on showing the values from before, as a sheet does."""
+        if cycle is None:
+            return sheet, None
+        txn.sheet_unknown = True  # the change is made: a failure from here on needs a rebuild
+        fresh, _, fresh_cycle = build_sheet(self._content, self._setup, self._registrations)
+        txn.sheet_unknown = False
+        return (sheet, cycle) if fresh_cycle is not None else (fresh, None)
 
-    def _changed(self) -> None:
-        self.version += 1
+    def _changed(self, version: int) -> None:
+        """After a change is complete (nothing may fail from here on but the
+        host's own callback)."""
+        self.version = version
+        with contextlib.suppress(MemoryError):  # housekeeping: the next change trims again
+            self._history.trim()
         if self.on_change is not None:
             self.on_change(self)
 
@@ -464,6 +493,7 @@ class Grid:
         if not source:
             return False
         step = source[-1]
+        version = self.version + 1
         target.append(step)  # room first: nothing may fail after the change
         interrupt = None
         try:
@@ -475,8 +505,7 @@ class Grid:
             target.pop()
             raise
         source.pop()
-        self._history.trim()
-        self._changed()
+        self._changed(version)
         if interrupt is not None:
             raise interrupt
         return True
@@ -508,19 +537,18 @@ class Grid:
                 log.set_names(*step.names[side])
             if step.pins is not None:
                 log.set_pins(step.pins[side])
-            interrupt = None
             if step.sheet is not None:
-                sheet = step.sheet
+                synced = _Synced(step.sheet, None, None, True)
             else:
                 names = step.names if step.names is None or not backward else (step.names[1], step.names[0])
                 pins = step.pins if step.pins is None or not backward else (step.pins[1], step.pins[0])
-                sheet, _, interrupt = self._sync(cells, names, pins)
+                synced = self._sync(txn, cells, names, pins)
         except BaseException:
             self._rollback(txn)
             raise
-        step.sheet = self._sheet if sheet is not self._sheet else None
-        self._sheet = sheet
-        return interrupt
+        step.sheet = self._sheet if synced.old_kept else None
+        self._sheet = synced.sheet
+        return synced.interrupt
 
     # --- persistence ---------------------------------------------------------------------------
 
@@ -561,11 +589,11 @@ class Grid:
 
 # Holds the undo stack's room for a step while a transaction commits.
 # One in-place sheet call: ("cells", changes), ("name", (name, definition
-# or None to remove)), ("pin", (anchor, rows or None to unpin, rows before)).
+# or None to remove)), ("pin", (anchor, rows or None to unpin)).
 _SheetCall = Union[
     tuple[Literal["cells"], "list[Change]"],
     tuple[Literal["name"], tuple[str, Union[str, None]]],
-    tuple[Literal["pin"], "tuple[str, Rows | None, Rows | None]"],
+    tuple[Literal["pin"], "tuple[str, Rows | None]"],
 ]
 
 
@@ -576,11 +604,10 @@ def _call_sheet(sheet: quilm.Sheet, call: _SheetCall, cells: dict[str, Entry]) -
     if call[0] == "name":
         name, definition = call[1]
         return remove_name(sheet, name) if definition is None else set_name(sheet, name, definition)
-    anchor, rows, before = call[1]
-    if rows is not None:
-        sheet.pin_value(anchor, rows)
-    elif before is not None:
-        unpin(sheet, anchor, before, cells)
+    anchor, rows = call[1]
+    if rows is None:
+        return unpin(sheet, anchor, cells)
+    sheet.pin_value(anchor, rows)
     return None
 
 

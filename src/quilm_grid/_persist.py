@@ -69,9 +69,13 @@ class NotAGridFile(ValueError):
     """The file or bytes are not a grid this version can read."""
 
 
-def _connect(target: str, uri: bool = False) -> sqlite3.Connection:
+def _connect(target: str, uri: bool = False, defensive: bool = True) -> sqlite3.Connection:
+    """A connection in autocommit mode (transactions are explicit). Defensive
+    mode, for every database the grid did not just create itself, refuses
+    what could damage a database file read from elsewhere."""
     conn = sqlite3.connect(target, isolation_level=None, uri=uri)
-    conn.setconfig(sqlite3.SQLITE_DBCONFIG_DEFENSIVE, True)  # no writes to the schema's internals
+    if defensive:
+        conn.setconfig(sqlite3.SQLITE_DBCONFIG_DEFENSIVE, True)
     return conn
 
 
@@ -203,7 +207,7 @@ def save(path: str, content: Content, registrations: tuple[Registration, ...]) -
     fd, temp = tempfile.mkstemp(prefix=f".{name}.", suffix=".saving", dir=folder)
     os.close(fd)
     try:
-        conn = _connect(temp)
+        conn = _connect(temp, defensive=False)  # our own new file; defensive mode forbids journal_mode OFF
         try:
             conn.execute("PRAGMA journal_mode = OFF")  # a new file: on failure it is thrown away
             conn.execute("PRAGMA synchronous = FULL")  # on disk before it replaces the old one
@@ -262,6 +266,8 @@ def to_bytes(content: Content, registrations: tuple[Registration, ...]) -> bytes
 def from_bytes(data: bytes) -> Loaded:
     if not isinstance(data, (bytes, bytearray, memoryview)):
         raise TypeError(f"argument 'data': expected bytes, not {type(data).__name__}")
+    if len(data) < 100:  # shorter than a database header
+        raise NotAGridFile("the bytes are not a grid: too short for a database")
     conn = _connect(":memory:")
     try:
         try:

@@ -94,13 +94,21 @@ def refused_definition(name: str, definition: str) -> str | None:
     return None
 
 
-def unpin(sheet: quilm.Sheet, anchor: str, rows: Rows, cells: dict[str, Entry]) -> None:
-    """unpin_value, and for a one-cell pin on a cell without content of its
-    own, deleting that cell: the sheet's recalculation writes nothing there
-    any more and would keep showing the pinned text."""
+def unpin(sheet: quilm.Sheet, anchor: str, cells: dict[str, Entry]) -> ValueError | None:
+    """unpin_value, then, for an anchor without content of its own, deleting
+    that cell: no recalculation writes an empty cell, so the sheet would go on
+    showing what the pin left there (its text for a one-cell pin, "#SPILL!"
+    for a blocked one). Returns the cycle the deletion reported."""
     sheet.unpin_value(anchor)
-    if anchor not in cells and len(rows) == 1 and len(rows[0]) == 1:
+    if anchor in cells:
+        return None
+    try:
         sheet.set_cells([(anchor, "")])
+    except ValueError as e:
+        if not is_cycle(e):
+            raise
+        return e
+    return None
 
 
 def build_sheet(
