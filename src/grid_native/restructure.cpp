@@ -194,7 +194,9 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
   CoordTable<size_t> placed(c.cells.size(), c.span);
   for (size_t j = 0; j < c.cells.size(); ++j)
     if (c.cells[j].at) placed.add(*c.cells[j].at, j);
-  Owned ordered(PyDict_New()), changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
+  // The old store copied (a copy of a dict's table, not an insert per entry)
+  // and changed where the edit changes it: kept cells stay in place.
+  Owned ordered(PyDict_Copy(cells)), changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
   if (!ordered.p || !changes.p || !writes.p || !empty.p) return nullptr;
   Py_ssize_t count = 0, typed = 0, pos = 0;
   PyObject *key, *value;
@@ -204,14 +206,13 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
     if (c.addresses[i]) now = placed.find(*c.addresses[i]);
     else if (c.moved_to[i] >= 0) now = &unmoved;  // other ids never move
     if (!now) {
-      if (!append_pair(changes.p, key, empty.p)) return nullptr;
+      if (PyDict_DelItem(ordered.p, key) < 0 || !append_pair(changes.p, key, empty.p)) return nullptr;
     } else {
       PyObject* entry = c.cells[*now].value;
-      if (PyDict_SetItem(ordered.p, key, entry) < 0) return nullptr;
       const int same = same_entry(value, entry);
       if (same < 0) return nullptr;
       if (same) continue;
-      if (!append_pair(writes.p, key, entry)) return nullptr;
+      if (PyDict_SetItem(ordered.p, key, entry) < 0 || !append_pair(writes.p, key, entry)) return nullptr;
       typed += PyDict_Check(entry);
     }
     if (++count > limit) return Py_NewRef(Py_None);
