@@ -16,6 +16,7 @@ import pytest
 import quilm_grid._content as content_module
 import quilm_grid._grid as grid_module
 import quilm_grid._sheet_sync as sync_module
+import quilm_grid._transactions as transactions_module
 from grid_support import check_against_plain, content, readers
 from quilm_grid import Grid, _native, _persist
 
@@ -25,7 +26,8 @@ LIMIT = 500
 def steps():
     """(owner, attribute) of every step an operation can fail in."""
     owners = [
-        (grid_module, ["write_cells", "build_sheet", "restructured", "_call_sheet", "name_calls", "pin_calls"]),
+        (grid_module, ["restructured", "build_sheet"]),
+        (transactions_module, ["write_cells", "build_sheet", "call_sheet", "name_calls", "pin_calls"]),
         (sync_module, ["write_cells", "new_sheet", "set_name", "remove_name", "unpin"]),
         (content_module.ContentLog, ["write", "set_names", "set_pins", "replace_cells", "cell_delta", "revert"]),
         (content_module.CellDelta, ["forward", "backward_in_place", "backward_rebuilt"]),
