@@ -8,7 +8,7 @@ BUILD := build/dev
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV))/bin/ninja -DPython_EXECUTABLE=$(abspath $(PY))
 
-.PHONY: setup build test test-cpp test-asan test-python test-wheel test-layers test-editor install wheel demo editor bench bench-cpp fuzz soak clean
+.PHONY: setup build test test-cpp test-asan test-python test-grid-types test-wheel test-layers test-editor install wheel demo editor bench bench-cpp fuzz soak clean
 
 setup:
 	@tools/setup.sh
@@ -46,7 +46,11 @@ test-wheel: wheel
 test-layers: setup
 	$(PY) tools/check_layers.py
 
-test: test-layers test-cpp test-asan test-python test-wheel test-editor
+test: test-layers test-cpp test-asan test-python test-grid-types test-wheel test-editor
+
+# The grid package is typed (inline hints, py.typed): mypy --strict over it.
+test-grid-types: install
+	$(PY) -m mypy --strict src/quilm_grid
 
 # The browser editor on a document under build/ (python -m quilm_grid.editor FILE --port N).
 EDITOR_FILE ?= build/editor/sheet.quilm
@@ -72,6 +76,8 @@ bench: install
 	$(PY) bench/peers/run.py
 	$(PY) bench/datetime_sheet.py
 	$(PY) bench/datetime_format.py
+	$(PY) bench/grid_structural.py
+	$(PY) bench/grid_files.py
 	$(PY) bench/editor_roundtrip.py
 
 bench-cpp: setup

@@ -51,6 +51,20 @@ std::optional<uint64_t> AxisEdit::map_index(uint32_t i) const {
   return i;
 }
 
+int AxisEdit::row_piece(uint64_t i) const {
+  switch (kind_) {
+    case EditKind::InsertRows: return i < a_ ? 0 : i + b_ <= kMaxIndex ? 1 : 2;
+    case EditKind::DeleteRows: return i < a_ ? 0 : i < uint64_t{a_} + b_ ? 1 : 2;
+    case EditKind::MoveRows: {
+      const uint64_t low = std::min(a_, c_), high = std::max<uint64_t>(b_, uint64_t{c_} + (b_ - a_));
+      if (i < low) return 0;
+      if (i > high) return 3;
+      return i >= a_ && i <= b_ ? 1 : 2;
+    }
+    default: return 0;
+  }
+}
+
 std::optional<CellAddress> AxisEdit::map_cell(CellAddress a) const {
   std::optional<uint64_t> moved = map_index(on_rows() ? a.row : a.col);
   if (!moved) return std::nullopt;

@@ -42,6 +42,13 @@ class AxisEdit {
   // The formula as it reads after the edit (the input itself when unchanged).
   std::string rewrite(std::string_view formula) const;
 
+  // Which piece of the edit's index map a row (for a row edit) falls in: the
+  // map is the identity or a shift by a constant on each piece. Insertion:
+  // before the point, moved, pushed off the grid; deletion: before, deleted,
+  // after; move: before the window, in the block, in the displaced run,
+  // after the window. 0 for every index of a column edit.
+  int row_piece(uint64_t index) const;
+
   // The lowest index the edit touches: a reference to a row (or column)
   // below it stays as written, so a formula whose row numbers (or column
   // letters) all lie below it needs no rewriting.

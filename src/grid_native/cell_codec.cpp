@@ -99,6 +99,42 @@ bool put_entry(std::string& out, PyObject* value) {
 
 // --- reading ----------------------------------------------------------------
 
+// Short texts that repeat (numbers, labels, flags) are made once per decode:
+// a direct-mapped cache of the str objects made for texts of up to 16 bytes.
+class ShortTexts {
+ public:
+  ShortTexts() = default;
+  ShortTexts(const ShortTexts&) = delete;
+  ShortTexts& operator=(const ShortTexts&) = delete;
+  ~ShortTexts() {
+    for (Slot& s : slots_) Py_XDECREF(s.str);
+  }
+  // A new reference to a str of these bytes, or NULL with an error set.
+  PyObject* get(std::string_view bytes) {
+    if (bytes.size() > 16) return str_from_utf8(bytes);
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    Slot& slot = slots_[h & (kSlots - 1)];
+    if (slot.str && slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0)
+      return Py_NewRef(slot.str);
+    PyObject* str = str_from_utf8(bytes);
+    if (!str) return nullptr;
+    Py_XSETREF(slot.str, Py_NewRef(str));
+    slot.length = bytes.size();
+    std::memcpy(slot.bytes, bytes.data(), bytes.size());
+    return str;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  struct Slot {
+    PyObject* str = nullptr;
+    size_t length = 0;
+    char bytes[16];
+  };
+  Slot slots_[kSlots];
+};
+
 struct Reader {
   const unsigned char* p;
   const unsigned char* end;
@@ -113,13 +149,18 @@ struct Reader {
     }
     return false;
   }
+  // The next text's bytes; false when the data ends first.
+  bool bytes(std::string_view& out) {
+    uint64_t n;
+    if (!varint(n) || n > static_cast<uint64_t>(end - p)) return false;
+    out = std::string_view(reinterpret_cast<const char*>(p), n);
+    p += n;
+    return true;
+  }
   // A new str, or NULL (with an error set only when decoding failed).
   PyObject* text() {
-    uint64_t n;
-    if (!varint(n) || n > static_cast<uint64_t>(end - p)) return nullptr;
-    const char* start = reinterpret_cast<const char*>(p);
-    p += n;
-    return str_from_utf8(std::string_view(start, n));
+    std::string_view b;
+    return bytes(b) ? str_from_utf8(b) : nullptr;
   }
 };
 
@@ -140,11 +181,14 @@ PyObject* typed(uint8_t kind, const char* k1, PyObject* v1, const char* k2 = nul
   return d;
 }
 
-PyObject* read_entry(Reader& r, Py_ssize_t& typed_count) {
+PyObject* read_entry(Reader& r, Py_ssize_t& typed_count, ShortTexts& short_texts) {
   if (r.p == r.end) return nullptr;
   const uint8_t kind = *r.p++;
   switch (kind) {
-    case kRaw: return r.text();
+    case kRaw: {
+      std::string_view b;
+      return r.bytes(b) ? short_texts.get(b) : nullptr;
+    }
     case kString: ++typed_count; return typed(kind, "value", r.text());
     case kNumber: {
       if (r.end - r.p < 8) return nullptr;
@@ -221,9 +265,11 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   }
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
+  const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
   PyObject* cells = PyDict_New();
   PyObject* pairs = PyList_New(0);
   Py_ssize_t typed_count = 0;
+  ShortTexts short_texts;
   bool ok = cells && pairs;
   for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); ok && i < n; ++i) {
     Py_buffer view;
@@ -234,11 +280,16 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
     while (ok && r.p != r.end) {
       PyObject* key = r.text();
-      PyObject* value = key ? read_entry(r, typed_count) : nullptr;
+      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
       PyObject* pair = value ? PyTuple_Pack(2, key, value) : nullptr;
-      int present = pair ? PyDict_Contains(cells, key) : -1;
-      if (present > 0) PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
-      ok = present == 0 && PyDict_SetItem(cells, key, value) == 0 && PyList_Append(pairs, pair) == 0;
+      if (pair && PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
+      const Py_ssize_t before = PyDict_GET_SIZE(cells);
+      ok = pair && PyDict_SetItem(cells, key, value) == 0;
+      if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
+        PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
+        ok = false;
+      }
+      ok = ok && PyList_Append(pairs, pair) == 0;
       Py_XDECREF(key);
       Py_XDECREF(value);
       Py_XDECREF(pair);
@@ -246,6 +297,7 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyBuffer_Release(&view);
   }
   Py_DECREF(seq);
+  if (gc_was_enabled) PyGC_Enable();
   if (!ok) {
     Py_XDECREF(cells);
     Py_XDECREF(pairs);

@@ -11,11 +11,13 @@ namespace {
 
 PyMethodDef kMethods[] = {
     {"restructure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::restructure)),
-     METH_FASTCALL, "Move, drop and rewrite every cell of a store for one structural edit."},
+     METH_FASTCALL, "Move, drop and rewrite every cell of a store for one structural edit, as a new store or as changes."},
     {"positions", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::positions)),
      METH_FASTCALL, "Indexes of the keys found in a set or dict."},
     {"ids_in_rect", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::ids_in_rect)),
      METH_FASTCALL, "Canonical ids of a store inside a rectangle, in store order."},
+    {"typed_count", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::typed_count)),
+     METH_FASTCALL, "Number of typed entries (dicts) of a store."},
     {"extent", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::extent)),
      METH_FASTCALL, "Largest row and column number of a store's canonical ids."},
     {"encode_cells", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::encode_cells)),

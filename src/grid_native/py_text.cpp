@@ -1,5 +1,7 @@
 #include "grid_native/py_text.h"
 
+#include <cstring>
+
 namespace quilm::grid {
 
 bool utf8_view(PyObject* text, std::string_view& out, PyObject*& holder) {
@@ -18,7 +20,13 @@ bool utf8_view(PyObject* text, std::string_view& out, PyObject*& holder) {
 }
 
 PyObject* str_from_utf8(std::string_view text) {
-  return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
+  bool ascii = true;
+  for (unsigned char c : text) ascii &= c < 0x80;
+  if (!ascii) return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
+  // Cell ids and most formulas: the characters are the bytes.
+  PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
+  if (s) std::memcpy(PyUnicode_DATA(s), text.data(), text.size());
+  return s;
 }
 
 }  // namespace quilm::grid

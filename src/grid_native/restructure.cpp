@@ -1,10 +1,15 @@
 #include "grid_native/restructure.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "grid_native/axis_edit.h"
 #include "grid_native/formula_screen.h"
+#include "grid_native/id_table.h"
+#include "grid_native/rewrite_memo.h"
 #include "grid_native/py_text.h"
 
 namespace quilm::grid {
@@ -29,78 +34,256 @@ bool read_index(PyObject* o, unsigned long long& out) {
   return !(out == static_cast<unsigned long long>(-1) && PyErr_Occurred());
 }
 
-// The value a cell holds after the edit: a rewritten formula, or the same
-// object. NULL with an error set on failure.
-PyObject* moved_value(const AxisEdit& edit, PyObject* value) {
-  if (!PyUnicode_Check(value) || PyUnicode_GET_LENGTH(value) == 0 || PyUnicode_READ_CHAR(value, 0) != '=')
-    return Py_NewRef(value);
-  std::string_view text;
-  PyObject* holder = nullptr;
-  if (!utf8_view(value, text, holder)) return nullptr;
-  Owned keep(holder);
-  const bool untouched = edit.on_rows() ? rows_all_before(text, edit.first_affected())
-                                        : cols_all_before(text, edit.first_affected());
-  if (untouched) return Py_NewRef(value);
-  std::string rewritten = edit.rewrite(text);
-  if (rewritten == text) return Py_NewRef(value);
-  return str_from_utf8(rewritten);
+// Whether a value is a formula the edit may change: a text starting with
+// "=" whose row numbers (or column letters) do not all lie before the edit.
+bool needs_rewrite(const AxisEdit& edit, std::string_view text) {
+  if (text.empty() || text.front() != '=') return false;
+  return !(edit.on_rows() ? rows_all_before(text, edit.first_affected())
+                          : cols_all_before(text, edit.first_affected()));
 }
 
-// The id a cell has after the edit: the same object when it does not move,
-// Py_None when its row or column is deleted, NULL with an error set when it
-// would be pushed off the grid.
-PyObject* moved_key(const AxisEdit& edit, PyObject* key, std::string& scratch) {
-  std::string_view id;
-  PyObject* holder = nullptr;
-  if (!utf8_view(key, id, holder)) return nullptr;
-  Owned keep(holder);
-  std::optional<CellAddress> at = parse_cell_address(id);
-  if (!at) return Py_NewRef(key);
-  std::optional<uint64_t> index = edit.map_index(edit.on_rows() ? at->row : at->col);
+// The id a cell at `at` has after the edit (and `at` becomes its new place): `key` itself when it does not
+// move, Py_None when its row or column is deleted, an id object another cell
+// had or a new one, NULL with an error set when it would be pushed off the grid.
+PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const IdTable& ids,
+                    std::string& scratch) {
+  std::optional<uint64_t> index = edit.map_index(edit.on_rows() ? at.row : at.col);
   if (!index) return Py_NewRef(Py_None);
   if (*index > kMaxIndex) {
     PyErr_Format(PyExc_ValueError, "the edit would push cell %U past the last %s", key,
                  edit.on_rows() ? "row" : "column");
     return nullptr;
   }
-  uint32_t& moved = edit.on_rows() ? at->row : at->col;
+  uint32_t& moved = edit.on_rows() ? at.row : at.col;
   if (*index == moved) return Py_NewRef(key);
   moved = static_cast<uint32_t>(*index);
+  if (PyObject* const* existing = ids.find(at)) return Py_NewRef(*existing);
   scratch.clear();
-  append_cell_address(scratch, *at);
+  append_cell_address(scratch, at);
   return str_from_utf8(scratch);
 }
 
-PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit) {
-  Owned out(PyDict_New());
-  Owned pairs(PyList_New(0));
-  if (!out.p || !pairs.p) return nullptr;
-  Py_ssize_t typed = 0, pos = 0;
+// Switches the cyclic garbage collector off for a scope, as it was after.
+struct GcPause {
+  int was_enabled = PyGC_Disable();
+  GcPause() = default;
+  GcPause(const GcPause&) = delete;
+  GcPause& operator=(const GcPause&) = delete;
+  ~GcPause() {
+    if (was_enabled) PyGC_Enable();
+  }
+};
+
+// One cell of the pass: its new id and its value (new references), and the
+// index of its rewrite job, or -1.
+struct MovedCell {
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  ptrdiff_t job = -1;
+  std::optional<CellAddress> at;  // its new place, for a canonical id
+};
+
+// Owns the references of the collected cells and the encoded copies of
+// texts with surrogates. `addresses` holds the old store's places and
+// `moved_to` the index in `cells` of each old entry (or -1 when deleted).
+struct Collected {
+  std::vector<MovedCell> cells;
+  std::vector<RewriteJob> jobs;
+  std::vector<PyObject*> holders;
+  std::vector<std::optional<CellAddress>> addresses;
+  std::vector<ptrdiff_t> moved_to;
+  Span span;
+  IdTable old_ids{0, Span{}};
+  ~Collected() {
+    for (MovedCell& c : cells) {
+      Py_XDECREF(c.key);
+      Py_XDECREF(c.value);
+    }
+    for (PyObject* h : holders) Py_DECREF(h);
+  }
+};
+
+// First pass: every surviving cell with its new id, and the formulas to
+// rewrite as jobs over their UTF-8 text.
+bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
+  const auto n = static_cast<size_t>(PyDict_GET_SIZE(cells));
+  out.cells.reserve(n);
+  // The coordinates of every key, and the ids by coordinates.
+  std::vector<std::optional<CellAddress>>& addresses = out.addresses;
+  addresses.reserve(n);
+  out.moved_to.assign(n, -1);
+  Py_ssize_t pos = 0;
   PyObject *key, *value;
-  std::string scratch;
+  uint32_t first_row = kMaxIndex, first_col = kMaxIndex, last_col = 0;
   while (PyDict_Next(cells, &pos, &key, &value)) {
     if (!PyUnicode_Check(key)) {
       PyErr_SetString(PyExc_TypeError, "cell ids must be str");
-      return nullptr;
+      return false;
     }
-    Owned new_key(moved_key(edit, key, scratch));
-    if (!new_key.p) return nullptr;
-    if (new_key.p == Py_None) continue;
-    Owned new_value(moved_value(edit, value));
-    if (!new_value.p) return nullptr;
-    if (PyDict_Check(new_value.p)) ++typed;
-    Owned pair(PyTuple_Pack(2, new_key.p, new_value.p));
-    if (!pair.p || PyDict_SetItem(out.p, new_key.p, new_value.p) < 0 || PyList_Append(pairs.p, pair.p) < 0)
-      return nullptr;
+    std::string_view id;
+    PyObject* holder = nullptr;
+    if (!utf8_view(key, id, holder)) return false;
+    Py_XDECREF(holder);  // a canonical id is ASCII and never needs one
+    addresses.push_back(parse_cell_address(id));
+    if (const auto& at = addresses.back()) {
+      first_row = std::min(first_row, at->row);
+      first_col = std::min(first_col, at->col);
+      last_col = std::max(last_col, at->col);
+    }
   }
-  return Py_BuildValue("(NNn)", out.release(), pairs.release(), typed);
+  out.span = Span::of(first_row, first_col, std::max(first_col, last_col));
+  IdTable& ids = out.old_ids = IdTable(n, out.span);
+  pos = 0;
+  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i)
+    if (addresses[i]) ids.add(*addresses[i], key);
+  std::string scratch;
+  pos = 0;
+  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
+    std::optional<CellAddress> at = addresses[i];
+    PyObject* new_key = at ? moved_key(edit, key, *at, ids, scratch) : Py_NewRef(key);
+    if (!new_key) return false;
+    if (new_key == Py_None) {
+      Py_DECREF(new_key);
+      continue;
+    }
+    out.moved_to[i] = static_cast<ptrdiff_t>(out.cells.size());
+    out.cells.push_back({new_key, Py_NewRef(value), -1, at});
+    if (!PyUnicode_Check(value)) continue;
+    std::string_view text;
+    PyObject* holder = nullptr;
+    if (!utf8_view(value, text, holder)) return false;
+    if (holder) out.holders.push_back(holder);
+    if (needs_rewrite(edit, text)) {
+      out.cells.back().job = static_cast<ptrdiff_t>(out.jobs.size());
+      out.jobs.push_back({text, {}, false});
+    }
+  }
+  return true;
+}
+
+// A (key, value) tuple. One that holds two str cannot be part of a cycle, so
+// it is taken off the cyclic collector's list at once rather than scanned
+// with hundreds of thousands of its kind at the collector's next run.
+PyObject* pair_of(PyObject* key, PyObject* value) {
+  PyObject* pair = PyTuple_Pack(2, key, value);
+  if (pair && PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);
+  return pair;
+}
+
+// Appends (key, value) to the list; false with an error set on failure.
+bool append_pair(PyObject* list, PyObject* key, PyObject* value) {
+  PyObject* pair = pair_of(key, value);
+  const bool ok = pair && PyList_Append(list, pair) == 0;
+  Py_XDECREF(pair);
+  return ok;
+}
+
+// 1 when two entries are equal, 0 when not, -1 with an error set.
+int same_entry(PyObject* a, PyObject* b) {
+  if (a == b) return 1;
+  if (PyUnicode_CheckExact(a) && PyUnicode_CheckExact(b)) return PyUnicode_Compare(a, b) == 0;
+  if (PyUnicode_Check(a) != PyUnicode_Check(b)) return 0;
+  return PyObject_RichCompareBool(a, b, Py_EQ);  // typed payload dicts of str, float and bool
+}
+
+// The edit as changes to the sheet that holds the old store: the new store
+// in the order the sheet's store will have after them (kept cells where they
+// were, then new ones), the changes ("" deletes), and the number of typed
+// values written. Nothing (no error) when there would be more than `limit`.
+PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
+  CoordTable<size_t> placed(c.cells.size(), c.span);
+  for (size_t j = 0; j < c.cells.size(); ++j)
+    if (c.cells[j].at) placed.add(*c.cells[j].at, j);
+  // The old store copied (a copy of a dict's table, not an insert per entry)
+  // and changed where the edit changes it: kept cells stay in place.
+  Owned ordered(PyDict_Copy(cells)), changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
+  if (!ordered.p || !changes.p || !writes.p || !empty.p) return nullptr;
+  Py_ssize_t count = 0, typed = 0, pos = 0;
+  PyObject *key, *value;
+  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
+    const size_t* now = nullptr;
+    const size_t unmoved = static_cast<size_t>(c.moved_to[i]);
+    if (c.addresses[i]) now = placed.find(*c.addresses[i]);
+    else if (c.moved_to[i] >= 0) now = &unmoved;  // other ids never move
+    if (!now) {
+      if (PyDict_DelItem(ordered.p, key) < 0 || !append_pair(changes.p, key, empty.p)) return nullptr;
+    } else {
+      PyObject* entry = c.cells[*now].value;
+      const int same = same_entry(value, entry);
+      if (same < 0) return nullptr;
+      if (same) continue;
+      if (PyDict_SetItem(ordered.p, key, entry) < 0 || !append_pair(writes.p, key, entry)) return nullptr;
+      typed += PyDict_Check(entry);
+    }
+    if (++count > limit) return Py_NewRef(Py_None);
+  }
+  for (MovedCell& cell : c.cells) {
+    if (!cell.at || c.old_ids.find(*cell.at)) continue;
+    if (PyDict_SetItem(ordered.p, cell.key, cell.value) < 0 || !append_pair(writes.p, cell.key, cell.value))
+      return nullptr;
+    typed += PyDict_Check(cell.value);
+    if (++count > limit) return Py_NewRef(Py_None);
+  }
+  const Py_ssize_t n = PyList_GET_SIZE(changes.p);
+  if (PyList_SetSlice(changes.p, n, n, writes.p) < 0) return nullptr;
+  return Py_BuildValue("(OOnO)", ordered.p, changes.p, typed, Py_True);
+}
+
+// The new store and its pairs for loading a new sheet.
+PyObject* fresh(Collected& c) {
+  const auto n = static_cast<Py_ssize_t>(c.cells.size());
+  Owned out(PyDict_New());
+  Owned pairs(PyList_New(n));
+  if (!out.p || !pairs.p) return nullptr;
+  Py_ssize_t typed = 0;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    MovedCell& cell = c.cells[static_cast<size_t>(i)];
+    if (PyDict_Check(cell.value)) ++typed;
+    PyObject* pair = pair_of(cell.key, cell.value);
+    if (!pair) return nullptr;
+    PyList_SET_ITEM(pairs.p, i, pair);  // the list owns it from here
+    if (PyDict_SetItem(out.p, cell.key, cell.value) < 0) return nullptr;
+  }
+  return Py_BuildValue("(NNnO)", out.release(), pairs.release(), typed, Py_False);
+}
+
+PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_place_limit) {
+  // Hundreds of thousands of new tuples would each count towards the cyclic
+  // collector's thresholds and set it scanning the heap again and again;
+  // nothing made here can form a cycle.
+  const GcPause pause;
+  Collected collected;
+  if (!collect(cells, edit, collected)) return nullptr;
+  rewrite_with_memo(edit, collected.jobs);
+  // Rewritten texts as str objects; consecutive equal texts (a column of
+  // formulas that a deleted column turned into the same "#REF!" text) share one.
+  const std::string* last_text = nullptr;
+  PyObject* last_str = nullptr;
+  for (MovedCell& cell : collected.cells) {
+    if (cell.job < 0 || !collected.jobs[static_cast<size_t>(cell.job)].changed) continue;
+    const std::string& text = collected.jobs[static_cast<size_t>(cell.job)].result;
+    if (!last_text || *last_text != text) {
+      last_str = str_from_utf8(text);
+      if (!last_str) return nullptr;
+      last_text = &text;
+    } else {
+      Py_INCREF(last_str);
+    }
+    Py_SETREF(cell.value, last_str);
+  }
+  if (in_place_limit >= 0) {
+    PyObject* diff = in_place(cells, collected, in_place_limit);
+    if (diff != Py_None) return diff;
+    Py_DECREF(diff);
+  }
+  return fresh(collected);
 }
 
 }  // namespace
 
 PyObject* restructure(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 5) {
-    PyErr_SetString(PyExc_TypeError, "restructure(cells, kind, a, b, c)");
+  if (nargs != 6) {
+    PyErr_SetString(PyExc_TypeError, "restructure(cells, kind, a, b, c, in_place_limit)");
     return nullptr;
   }
   if (!PyDict_CheckExact(args[0])) {
@@ -110,6 +293,8 @@ PyObject* restructure(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   unsigned long long kind, a, b, c;
   if (!read_index(args[1], kind) || !read_index(args[2], a) || !read_index(args[3], b) || !read_index(args[4], c))
     return nullptr;
+  const Py_ssize_t in_place_limit = PyLong_AsSsize_t(args[5]);
+  if (in_place_limit == -1 && PyErr_Occurred()) return nullptr;
   if (kind > static_cast<unsigned long long>(EditKind::MoveCols)) {
     PyErr_SetString(PyExc_ValueError, "restructure: unknown edit kind");
     return nullptr;
@@ -121,7 +306,7 @@ PyObject* restructure(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   }
   try {
     const AxisEdit edit(edit_kind, static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c));
-    return restructure_impl(args[0], edit);
+    return restructure_impl(args[0], edit, in_place_limit);
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }

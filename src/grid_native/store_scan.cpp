@@ -74,6 +74,17 @@ PyObject* ids_in_rect(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   return out;
 }
 
+PyObject* typed_count(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 1 || !PyDict_Check(args[0])) {
+    PyErr_SetString(PyExc_TypeError, "typed_count(cells: dict)");
+    return nullptr;
+  }
+  Py_ssize_t pos = 0, typed = 0;
+  PyObject *key, *value;
+  while (PyDict_Next(args[0], &pos, &key, &value)) typed += PyDict_Check(value);
+  return PyLong_FromSsize_t(typed);
+}
+
 PyObject* extent(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs != 1 || !PyDict_Check(args[0])) {
     PyErr_SetString(PyExc_TypeError, "extent(cells: dict)");

@@ -17,6 +17,9 @@ PyObject* positions(PyObject* module, PyObject* const* args, Py_ssize_t nargs);
 // (zero-based, inclusive), in store order.
 PyObject* ids_in_rect(PyObject* module, PyObject* const* args, Py_ssize_t nargs);
 
+// typed_count(cells: dict) -> int: how many entries are typed payloads (dicts).
+PyObject* typed_count(PyObject* module, PyObject* const* args, Py_ssize_t nargs);
+
 // extent(cells: dict) -> (rows, cols): the largest 1-based row number and
 // column number among the canonical ids of the store, 0 for an empty store.
 PyObject* extent(PyObject* module, PyObject* const* args, Py_ssize_t nargs);

@@ -1,13 +1,8 @@
 """Grid: a quilm.Sheet plus what the sheet cannot give back (the raw texts,
 typed payloads, names and pins as written), with structural edits, clipboard
-moves, CSV, undo and redo, batches, and persistence.
-
-How a change runs. Every operation checks its arguments first, then changes
-the content through a `ContentLog` (which can put it back exactly), then
-brings the sheet in line: in place when one sheet call does it, else by
-building a new sheet and swapping it in. If any step fails, the content is
-put back and the sheet is the one it was: every operation is all or nothing.
-Inside `batch()` the sheet is brought in line once, at the end.
+moves, CSV, undo and redo, batches, and persistence. Each operation checks
+its arguments and describes its change; _transactions makes it, all or
+nothing.
 
 The sheet object may change: structural edits, undo and redo can replace it,
 so readers always go through `grid.sheet`; and changes go through the grid
@@ -20,60 +15,28 @@ from __future__ import annotations
 import os
 from collections.abc import Callable, Iterator
 from contextlib import contextmanager
-from typing import TYPE_CHECKING, Literal, Union
+from typing import TYPE_CHECKING
 
 import quilm
 
 from quilm_grid import _clipboard, _csv_io, _persist
 from quilm_grid._addresses import index_argument, parse_rect
-from quilm_grid._content import CellDelta, Content, ContentLog
+from quilm_grid._content import Content
 from quilm_grid._entries import copy_entry, read_raw_changes, read_typed_changes
-from quilm_grid._journal import EditStep, History, Step, SwapStep
+from quilm_grid._journal import History
 from quilm_grid._registrations import Registration, Setup, new_sheet
-from quilm_grid._sheet_sync import (
-    build_sheet,
-    change_was_applied,
-    name_calls,
-    pin_calls,
-    refused_definition,
-    remove_name,
-    set_name,
-    unpin,
-    write_cells,
-)
+from quilm_grid._sheet_sync import build_sheet, refused_definition
 from quilm_grid._structure import EditKind, restructured
+from quilm_grid._transactions import GridCore, Txn
 
 if TYPE_CHECKING:
     from quilm import Payload
 
     from quilm_grid._clipboard import Clip
     from quilm_grid._content import Rows
-    from quilm_grid._entries import Change, Entry
 
 
-class _Txn:
-    """One transaction: the content and sheet it started from, the log of its
-    in-place changes (to the starting content only), and the cells of a
-    structural edit as pairs ready for loading, while still valid."""
-
-    __slots__ = ("start_content", "start_sheet", "log", "pairs", "failed")
-
-    def __init__(self, content: Content, sheet: quilm.Sheet) -> None:
-        self.start_content = content
-        self.start_sheet = sheet
-        self.log = ContentLog(content)
-        self.pairs: list[Change] | None = None
-        self.failed = False
-
-
-class _Interrupted(Exception):
-    """Carries an interrupt that a sheet call raised after finishing its change."""
-
-    def __init__(self, error: BaseException) -> None:
-        self.error = error
-
-
-class Grid:
+class Grid(GridCore):
     """An editable sheet: `grid.sheet` is a quilm.Sheet for every reader.
 
     `setup(sheet)`, when given, registers the host's types, functions and
@@ -83,7 +46,7 @@ class Grid:
     `on_change`, when set, is called with the grid after each change.
     """
 
-    __slots__ = ("_content", "_sheet", "_setup", "_registrations", "_history", "_txn", "version", "on_change")
+    __slots__ = ("on_change",)
 
     def __init__(self, setup: Setup | None = None) -> None:
         sheet, registrations = new_sheet(setup)
@@ -95,7 +58,7 @@ class Grid:
         self._sheet = sheet
         self._registrations = registrations
         self._history = History()
-        self._txn: _Txn | None = None
+        self._txn: Txn | None = None
         self.version = 0
         self.on_change: Callable[[Grid], object] | None = None
 
@@ -252,11 +215,13 @@ class Grid:
     def _restructure(self, kind: EditKind, a: int, b: int, c: int = 0) -> None:
         if kind in (EditKind.MOVE_ROWS, EditKind.MOVE_COLS) and a == c and a <= b:
             return  # a block moved onto itself changes nothing
-        content, pairs, _ = restructured(self._content, kind, a, b, c)
+        # Changing the sheet in place is possible when it holds the content the
+        # edit starts from: not inside a batch, where the sheet waits for the end.
+        result = restructured(self._content, kind, a, b, c, may_change_in_place=self._txn is None)
         with self._change():
-            self._content = content
+            self._content = result.content
             assert self._txn is not None
-            self._txn.pairs = pairs
+            self._txn.loading = result
 
     # --- transactions ------------------------------------------------------------------
 
@@ -268,7 +233,7 @@ class Grid:
         if self._txn is not None:
             yield
             return
-        txn = self._txn = _Txn(self._content, self._sheet)
+        txn = self._txn = Txn(self._content, self._sheet)
         try:
             yield
         except BaseException:
@@ -280,144 +245,6 @@ class Grid:
             self._rollback(txn)
             raise RuntimeError("the batch was undone: an edit in it failed part-way")
         self._commit(txn)
-
-    @contextmanager
-    def _change(self) -> Iterator[ContentLog]:
-        """The log to change the content through, inside the open batch or in a
-        transaction of its own."""
-        txn = self._txn
-        if txn is not None:
-            if txn.failed:
-                raise RuntimeError("an edit in this batch failed part-way; the batch will be undone")
-            try:
-                yield self._writer(txn)
-            except BaseException:
-                txn.failed = True
-                raise
-            return
-        txn = self._txn = _Txn(self._content, self._sheet)
-        try:
-            yield self._writer(txn)
-        except BaseException:
-            self._txn = None
-            self._rollback(txn)
-            raise
-        self._txn = None
-        self._commit(txn)
-
-    def _writer(self, txn: _Txn) -> ContentLog:
-        txn.pairs = None
-        if self._content is txn.start_content:
-            return txn.log
-        return ContentLog(self._content)  # content made in this transaction: nothing to put back
-
-    def _rollback(self, txn: _Txn) -> None:
-        self._content = txn.start_content
-        txn.log.revert()
-        self._sheet = txn.start_sheet
-
-    def _commit(self, txn: _Txn) -> None:
-        history = self._history
-        history.undo.append(_PLACEHOLDER)  # room for the step, taken before anything can change
-        try:
-            step, cycle, interrupt = self._apply(txn)
-        except BaseException:
-            history.undo.pop()
-            raise
-        if step is None:
-            history.undo.pop()
-            return
-        history.undo[-1] = step
-        history.redo.clear()
-        history.trim()
-        self._changed()
-        if interrupt is not None:
-            raise interrupt
-        if cycle is not None:
-            raise cycle
-
-    def _apply(self, txn: _Txn) -> tuple[Step | None, ValueError | None, BaseException | None]:
-        """Brings the sheet in line with the transaction's content; on failure
-        puts everything back and raises."""
-        if self._content is not txn.start_content:
-            content = self._content
-            try:
-                sheet, _, cycle = build_sheet(content, self._setup, self._registrations, txn.pairs)
-            except BaseException:
-                self._rollback(txn)
-                raise
-            txn.log.revert()  # the content the edit started from, now kept by the step
-            self._sheet = sheet
-            return SwapStep(txn.start_content, txn.start_sheet), cycle, None
-        log = txn.log
-        try:
-            delta = log.cell_delta()
-            names = None
-            if log.names_before is not None and log.names_changed():
-                names = (log.names_before, (self._content.names, self._content.broken))
-            pins = None
-            if log.pins_before is not None and log.pins_changed():
-                pins = (log.pins_before, self._content.pins)
-            if not delta and names is None and pins is None:
-                return None, None, None
-            step = EditStep(delta, names, pins)
-            sheet, cycle, interrupt = self._sync(delta.forward(), names, pins)
-        except BaseException:
-            self._rollback(txn)
-            raise
-        if sheet is not self._sheet:
-            step.sheet, self._sheet = self._sheet, sheet
-        return step, cycle, interrupt
-
-    def _sync(
-        self,
-        cells: list[Change] | None,
-        names: tuple[tuple[dict[str, str], frozenset[str]], tuple[dict[str, str], frozenset[str]]] | None,
-        pins: tuple[dict[str, Rows], dict[str, Rows]] | None,
-    ) -> tuple[quilm.Sheet, ValueError | None, BaseException | None]:
-        """Changes the sheet from one side of a step to the other (the content
-        already holds the target side): in place when one sheet call does it
-        exactly, else with a new sheet. `cells` None: only a rebuild restores
-        the cells' order. Returns the sheet, a cycle and an interrupt."""
-        content = self._content
-        calls: list[_SheetCall] = []
-        in_place = cells is not None
-        if cells:
-            calls.append(("cells", cells))
-        if names is not None and in_place:
-            before = [(n, d) for n, d in names[0][0].items() if n not in names[0][1]]
-            name_plan = name_calls(before, content.live_names())
-            in_place = name_plan is not None
-            calls.extend(("name", call) for call in name_plan or ())
-        if pins is not None and in_place:
-            pin_plan = pin_calls(pins[0], pins[1])
-            in_place = pin_plan is not None
-            for anchor, rows in pin_plan or ():
-                calls.append(("pin", (anchor, rows, pins[0].get(anchor))))
-        if in_place and len(calls) == 1:
-            sheet = self._sheet
-            try:
-                return sheet, _call_sheet(sheet, calls[0], content.cells), None
-            except BaseException as e:
-                if not change_was_applied(e):
-                    if isinstance(e, quilm.InternalError):
-                        self._sheet = self._fresh_sheet_or(sheet)
-                    raise
-                return sheet, None, e
-        sheet, _, cycle = build_sheet(content, self._setup, self._registrations)
-        return sheet, cycle, None
-
-    def _fresh_sheet_or(self, sheet: quilm.Sheet) -> quilm.Sheet:
-        """After an internal error the sheet's state is unknown: a new one."""
-        try:
-            return build_sheet(self._content, self._setup, self._registrations)[0]
-        except Exception:
-            return sheet
-
-    def _changed(self) -> None:
-        self.version += 1
-        if self.on_change is not None:
-            self.on_change(self)
 
     # --- undo and redo ----------------------------------------------------------------------
 
@@ -435,70 +262,6 @@ class Grid:
     def redo(self) -> bool:
         """Makes the last undone change again; False when there is none."""
         return self._step(self._history.redo, self._history.undo, backward=False)
-
-    def _step(self, source: list[Step], target: list[Step], backward: bool) -> bool:
-        if self._txn is not None:
-            raise RuntimeError("undo and redo are not available inside a batch")
-        if not source:
-            return False
-        step = source[-1]
-        target.append(step)  # room first: nothing may fail after the change
-        interrupt = None
-        try:
-            if isinstance(step, SwapStep):
-                self._swap(step)
-            else:
-                interrupt = self._replay(step, backward)
-        except BaseException:
-            target.pop()
-            raise
-        source.pop()
-        self._history.trim()
-        self._changed()
-        if interrupt is not None:
-            raise interrupt
-        return True
-
-    def _swap(self, step: SwapStep) -> None:
-        content = step.other
-        sheet = step.sheet
-        if sheet is None:
-            sheet = build_sheet(content, self._setup, self._registrations)[0]
-        step.other, step.sheet = self._content, self._sheet
-        self._content, self._sheet = content, sheet
-
-    def _replay(self, step: EditStep, backward: bool) -> BaseException | None:
-        txn = _Txn(self._content, self._sheet)
-        log = txn.log
-        side = 0 if backward else 1
-        cells: list[Change] | None
-        try:
-            if backward:
-                cells = step.delta.backward_in_place()
-                if cells is None:
-                    log.replace_cells(step.delta.backward_rebuilt(self._content.cells))
-                else:
-                    log.write_all(cells)
-            else:
-                cells = step.delta.forward()
-                log.write_all(cells)
-            if step.names is not None:
-                log.set_names(*step.names[side])
-            if step.pins is not None:
-                log.set_pins(step.pins[side])
-            interrupt = None
-            if step.sheet is not None:
-                sheet = step.sheet
-            else:
-                names = step.names if step.names is None or not backward else (step.names[1], step.names[0])
-                pins = step.pins if step.pins is None or not backward else (step.pins[1], step.pins[0])
-                sheet, _, interrupt = self._sync(cells, names, pins)
-        except BaseException:
-            self._rollback(txn)
-            raise
-        step.sheet = self._sheet if sheet is not self._sheet else None
-        self._sheet = sheet
-        return interrupt
 
     # --- persistence ---------------------------------------------------------------------------
 
@@ -532,34 +295,13 @@ class Grid:
         grid._init(loaded.content, sheet, made)
         return grid
 
+    def _notify(self) -> None:
+        if self.on_change is not None:
+            self.on_change(self)
+
     def _refuse_in_batch(self, what: str) -> None:
         if self._txn is not None:
             raise RuntimeError(f"{what} is not available inside a batch")
 
 
 # Holds the undo stack's room for a step while a transaction commits.
-# One in-place sheet call: ("cells", changes), ("name", (name, definition
-# or None to remove)), ("pin", (anchor, rows or None to unpin, rows before)).
-_SheetCall = Union[
-    tuple[Literal["cells"], "list[Change]"],
-    tuple[Literal["name"], tuple[str, Union[str, None]]],
-    tuple[Literal["pin"], "tuple[str, Rows | None, Rows | None]"],
-]
-
-
-def _call_sheet(sheet: quilm.Sheet, call: _SheetCall, cells: dict[str, Entry]) -> ValueError | None:
-    """Makes one in-place call; returns the cycle it reported."""
-    if call[0] == "cells":
-        return write_cells(sheet, call[1])
-    if call[0] == "name":
-        name, definition = call[1]
-        return remove_name(sheet, name) if definition is None else set_name(sheet, name, definition)
-    anchor, rows, before = call[1]
-    if rows is not None:
-        sheet.pin_value(anchor, rows)
-    elif before is not None:
-        unpin(sheet, anchor, before, cells)
-    return None
-
-
-_PLACEHOLDER = EditStep(CellDelta([], [], [], [], 0), None, None)

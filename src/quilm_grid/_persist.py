@@ -12,18 +12,22 @@ PRAGMA user_version holds the schema version):
   pins(seq, anchor, rows_json)      every pin, in pin order, its rows as JSON
   registrations(seq, kind, name, origin)  what setup had registered
 
-A save replaces every row inside one transaction, so a process killed while
-saving leaves the previous content, which SQLite's journal restores at the
-next open. Every statement is constant SQL with bound parameters. A file that
-is not a grid (another database, any other file) is refused, never
-overwritten. to_bytes() is the same database built in memory and serialised.
+A save writes the whole grid in one transaction into a new file beside the
+old one and renames it into place, so a process killed while saving leaves
+the previous content (see save()). Every statement is constant SQL with bound
+parameters. A file that is not a grid (another database, any other file) is
+refused, never overwritten. to_bytes() is the same database built in memory
+and serialised.
 """
 
 from __future__ import annotations
 
+import contextlib
 import json
 import os
 import sqlite3
+import stat
+import tempfile
 import urllib.parse
 from typing import TYPE_CHECKING, NamedTuple
 
@@ -36,7 +40,7 @@ from quilm_grid._sheet_sync import refused_definition
 
 if TYPE_CHECKING:
     from quilm_grid._content import Rows
-    from quilm_grid._entries import Change, Entry
+    from quilm_grid._entries import Entry
 
 SCHEMA_VERSION = 1
 APPLICATION_ID = 0x5147_5244  # "QGRD"
@@ -57,7 +61,7 @@ _CLEAR = tuple(f"DELETE FROM {table}" for table in _TABLES)  # constant table na
 
 class Loaded(NamedTuple):
     content: Content
-    pairs: list[Change]
+    pairs: tuple[list[tuple[str, Entry]], int]  # the cells in order, and how many are typed
     registrations: tuple[Registration, ...]
 
 
@@ -65,9 +69,13 @@ class NotAGridFile(ValueError):
     """The file or bytes are not a grid this version can read."""
 
 
-def _connect(target: str, uri: bool = False) -> sqlite3.Connection:
+def _connect(target: str, uri: bool = False, defensive: bool = True) -> sqlite3.Connection:
+    """A connection in autocommit mode (transactions are explicit). Defensive
+    mode, for every database the grid did not just create itself, refuses
+    what could damage a database file read from elsewhere."""
     conn = sqlite3.connect(target, isolation_level=None, uri=uri)
-    conn.setconfig(sqlite3.SQLITE_DBCONFIG_DEFENSIVE, True)  # no writes to the schema's internals
+    if defensive:
+        conn.setconfig(sqlite3.SQLITE_DBCONFIG_DEFENSIVE, True)
     return conn
 
 
@@ -149,7 +157,7 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         raise _corrupt(where, "a chunk of cells is not a blob")
     try:
         cells: dict[str, Entry]
-        cells, pairs, _ = _native.decode_cells(chunks)
+        cells, pairs, typed = _native.decode_cells(chunks)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
     content = Content(cells)
@@ -169,15 +177,68 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         content.pins[anchor] = _read_rows(where, rows_json)
     if not all(isinstance(v, str) for reg in regs for v in reg):
         raise _corrupt(where, "a registration is not text")
-    return Loaded(content, pairs, tuple(Registration(*reg) for reg in regs))
+    return Loaded(content, (pairs, typed), tuple(Registration(*reg) for reg in regs))
+
+
+def _check_target(path: str) -> None:
+    """Refuses to save over anything but a grid file (or an empty file)."""
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return
+    try:
+        conn = _connect(f"file:{urllib.parse.quote(path)}?mode=ro", uri=True)
+    except sqlite3.Error as e:
+        raise NotAGridFile(f"{path} is not a grid file: {e}") from None
+    try:
+        if not _schema_state(conn, path):
+            raise NotAGridFile(f"{path} is not a grid file (it is an empty database)")
+    finally:
+        conn.close()
 
 
 def save(path: str, content: Content, registrations: tuple[Registration, ...]) -> None:
-    conn = _connect(path)
+    """Writes the grid to a new file beside `path` in one transaction, then
+    puts it in place with one atomic rename (and makes the rename durable).
+    Writing into the old file would first copy all of its pages to SQLite's
+    journal; a new file needs no journal, and a save killed at any point
+    leaves the old file untouched (and a stray hidden temporary file)."""
+    target = os.path.realpath(path)
+    _check_target(target)
+    folder, name = os.path.split(target)
+    fd, temp = tempfile.mkstemp(prefix=f".{name}.", suffix=".saving", dir=folder)
+    os.close(fd)
     try:
-        _write(conn, path, content, registrations)
+        conn = _connect(temp, defensive=False)  # our own new file; defensive mode forbids journal_mode OFF
+        try:
+            conn.execute("PRAGMA journal_mode = OFF")  # a new file: on failure it is thrown away
+            conn.execute("PRAGMA synchronous = FULL")  # on disk before it replaces the old one
+            _write(conn, path, content, registrations)
+        finally:
+            conn.close()
+        os.chmod(temp, _mode_for(target))
+        os.replace(temp, target)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.remove(temp)
+        raise
+    _sync_folder(folder)
+
+
+def _mode_for(target: str) -> int:
+    """The old file's permissions, or those a new file gets under the umask."""
+    try:
+        return stat.S_IMODE(os.stat(target).st_mode)
+    except FileNotFoundError:
+        umask = os.umask(0)
+        os.umask(umask)
+        return 0o666 & ~umask
+
+
+def _sync_folder(folder: str) -> None:
+    fd = os.open(folder, os.O_RDONLY)
+    try:
+        os.fsync(fd)
     finally:
-        conn.close()
+        os.close(fd)
 
 
 def load(path: str) -> Loaded:
@@ -205,6 +266,8 @@ def to_bytes(content: Content, registrations: tuple[Registration, ...]) -> bytes
 def from_bytes(data: bytes) -> Loaded:
     if not isinstance(data, (bytes, bytearray, memoryview)):
         raise TypeError(f"argument 'data': expected bytes, not {type(data).__name__}")
+    if len(data) < 100:  # shorter than a database header
+        raise NotAGridFile("the bytes are not a grid: too short for a database")
     conn = _connect(":memory:")
     try:
         try:

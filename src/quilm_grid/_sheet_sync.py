@@ -13,10 +13,11 @@ empty and recalculating it costs nothing, then every cell in one call.
 from __future__ import annotations
 
 from collections.abc import Sequence
-from typing import TYPE_CHECKING
+from typing import TYPE_CHECKING, cast
 
 import quilm
 
+from quilm_grid import _native
 from quilm_grid._entries import has_typed, sheet_changes_raw, sheet_changes_typed
 from quilm_grid._registrations import Registration, Setup, check_registrations, new_sheet
 
@@ -43,13 +44,19 @@ def change_was_applied(error: BaseException) -> bool:
     return not isinstance(error, (Exception, quilm.InternalError))
 
 
-def write_cells(sheet: quilm.Sheet, changes: Sequence[Change]) -> ValueError | None:
-    """One set_cells (or set_cells_typed) call; returns the cycle it reported."""
+def write_cells(sheet: quilm.Sheet, changes: Sequence[Change], typed: bool | None = None) -> ValueError | None:
+    """One set_cells (or set_cells_typed) call; returns the cycle it reported.
+    With `typed` given (whether any value is a typed payload), the changes are
+    taken to be ready for set_cells already: "" deletes, no None."""
     try:
-        if has_typed(changes):
-            sheet.set_cells_typed(sheet_changes_typed(changes))
+        if typed is None:
+            typed = has_typed(changes)
+            if not typed:
+                changes = sheet_changes_raw(changes)
+        if typed:
+            sheet.set_cells_typed(sheet_changes_typed([(k, v or None) for k, v in changes]))
         else:
-            sheet.set_cells(sheet_changes_raw(changes))
+            sheet.set_cells(cast("list[tuple[str, str]]", changes))
     except ValueError as e:
         if not is_cycle(e):
             raise
@@ -87,33 +94,42 @@ def refused_definition(name: str, definition: str) -> str | None:
     return None
 
 
-def unpin(sheet: quilm.Sheet, anchor: str, rows: Rows, cells: dict[str, Entry]) -> None:
-    """unpin_value, and for a one-cell pin on a cell without content of its
-    own, deleting that cell: the sheet's recalculation writes nothing there
-    any more and would keep showing the pinned text."""
+def unpin(sheet: quilm.Sheet, anchor: str, cells: dict[str, Entry]) -> ValueError | None:
+    """unpin_value, then, for an anchor without content of its own, deleting
+    that cell: no recalculation writes an empty cell, so the sheet would go on
+    showing what the pin left there (its text for a one-cell pin, "#SPILL!"
+    for a blocked one). Returns the cycle the deletion reported."""
     sheet.unpin_value(anchor)
-    if anchor not in cells and len(rows) == 1 and len(rows[0]) == 1:
+    if anchor in cells:
+        return None
+    try:
         sheet.set_cells([(anchor, "")])
+    except ValueError as e:
+        if not is_cycle(e):
+            raise
+        return e
+    return None
 
 
 def build_sheet(
     content: Content,
     setup: Setup | None,
     needed: Sequence[Registration] = (),
-    pairs: list[Change] | None = None,
+    pairs: tuple[list[tuple[str, Entry]], int] | None = None,
 ) -> tuple[quilm.Sheet, tuple[Registration, ...], ValueError | None]:
     """A new sheet holding the content, with setup's registrations (checked
     against `needed` before anything is written), and the cycle it reported.
-    `pairs` may give the content's cells as a list, in order."""
+    `pairs` may give the content's cells as a list in order, with the count of
+    typed entries among them."""
+    if pairs is None:
+        pairs = (list(content.cells.items()), _native.typed_count(content.cells))
     sheet, made = new_sheet(setup)
     check_registrations(needed, made)
     for name, definition in content.live_names():
         sheet.set_name(name, definition)
     for anchor, rows in content.pins.items():
         sheet.pin_value(anchor, rows)
-    cycle = None
-    if content.cells:
-        cycle = write_cells(sheet, pairs if pairs is not None else list(content.cells.items()))
+    cycle = write_cells(sheet, pairs[0], pairs[1] > 0) if pairs[0] else None
     return sheet, made, cycle
 
 

@@ -17,7 +17,7 @@ definition with everything else.
 from __future__ import annotations
 
 from enum import IntEnum
-from typing import TYPE_CHECKING
+from typing import TYPE_CHECKING, NamedTuple
 
 import quilm
 
@@ -27,7 +27,7 @@ from quilm_grid._sheet_sync import refused_definition
 
 if TYPE_CHECKING:
     from quilm_grid._content import Rows
-    from quilm_grid._entries import Change, Entry
+    from quilm_grid._entries import Entry
 
 
 class EditKind(IntEnum):
@@ -71,15 +71,29 @@ def _names(content: Content, kind: EditKind, a: int, b: int, c: int) -> tuple[di
     return names, frozenset(broken)
 
 
-def restructured(content: Content, kind: EditKind, a: int, b: int, c: int) -> tuple[Content, list[Change], int]:
-    """The content after the edit, its cells as (id, entry) pairs in store
-    order, and how many of them are typed. Raises ValueError for an edit that
-    is out of range or would push a cell or pin past the last row or column;
-    then nothing has changed."""
-    cells: dict[str, Entry]
-    cells, pairs, typed = _native.restructure(content.cells, int(kind), a, b, c)
+class Restructured(NamedTuple):
+    """The content after the edit and how to bring a sheet to it: `pairs` (the
+    cells in order, for loading a new sheet) or, when `in_place`, the changes
+    for one set_cells call on the sheet that holds the content before."""
+
+    content: Content
+    pairs: list[tuple[str, Entry]]
+    typed: int
+    in_place: bool
+
+
+def restructured(content: Content, kind: EditKind, a: int, b: int, c: int, may_change_in_place: bool) -> Restructured:
+    """The content after the edit. Raises ValueError for an edit that is out of
+    range or would push a cell or pin past the last row or column; then
+    nothing has changed. With may_change_in_place, when the names and pins
+    stay as they were and the cells' contents change at few places (three in
+    four at most), the result is changes for the sheet that holds `content`."""
     pins: dict[str, Rows] = content.pins
     if pins:
-        pins = _native.restructure(pins, int(kind), a, b, c)[0]
+        pins = _native.restructure(pins, int(kind), a, b, c, -1)[0]
     names, broken = _names(content, kind, a, b, c) if content.names else ({}, frozenset[str]())
-    return Content(cells, names, broken, pins), pairs, typed
+    same_names_and_pins = names == content.names and broken == content.broken and pins == content.pins
+    limit = len(content.cells) * 3 // 4 if may_change_in_place and same_names_and_pins else -1
+    cells: dict[str, Entry]
+    cells, pairs, typed, in_place = _native.restructure(content.cells, int(kind), a, b, c, limit)
+    return Restructured(Content(cells, names, broken, pins), pairs, typed, in_place)

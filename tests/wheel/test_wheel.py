@@ -67,6 +67,25 @@ def test_the_wheel_imports_and_computes_in_a_fresh_environment(venv):
     assert report["version"] == wheel_metadata()["Version"][0]
 
 
+GRID_HOST = """
+import json
+from quilm_grid import Grid
+grid = Grid()
+grid.set_cells([("A1", "2"), ("B1", "=A1*21")])
+grid.insert_cols(0)
+opened = Grid.from_bytes(grid.to_bytes())
+print(json.dumps({"raw": opened.raw_cells(), "value": opened.sheet.get("C1")}))
+"""
+
+
+def test_the_wheel_carries_the_grid_package_and_its_helper(venv):
+    assert json.loads(run_python(venv, GRID_HOST)) == {"raw": {"B1": "2", "C1": "=B1*21"}, "value": "42"}
+    with zipfile.ZipFile(WHEEL) as wheel:
+        names = set(wheel.namelist())
+    assert {"quilm_grid/__init__.py", "quilm_grid/py.typed", "quilm_grid/_native.pyi"} <= names
+    assert any(re.fullmatch(r"quilm_grid/_native\.cpython-313-[\w-]+\.so", n) for n in names)
+
+
 def test_the_module_needs_no_library_outside_the_wheel_but_the_runtime(venv):
     module = json.loads(run_python(venv, "import json, quilm; print(json.dumps(quilm.__file__))"))
     ldd = subprocess.run(["ldd", module], env=CLEAN_ENV, capture_output=True, text=True, check=True).stdout

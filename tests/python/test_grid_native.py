@@ -1,0 +1,194 @@
+"""The native helper against the module it stands in for. A structural edit
+of a whole store must give every formula exactly the text the module's own
+rewriting function gives it, whether the formula is rewritten on its own or
+through the class it shares with other formulas (filled-down formulas that
+differ only in their digits), and move every cell as the edit says. The
+store encoding must give back any store, and never read past bad data."""
+
+import os
+import random
+
+import pytest
+from hypothesis import HealthCheck, given, settings, strategies as st
+
+import quilm
+from quilm_grid import _native
+
+MAX = 4294967294
+SOAK = bool(os.environ.get("QUILM_SOAK"))
+
+
+def module_rewrite(kind, a, b, c, text):
+    if not text.startswith("="):
+        return text
+    if kind == 0:
+        return quilm.adjust_refs_for_insertion(text, None, [a] * b)
+    if kind == 1:
+        return quilm.adjust_refs_for_deletion(text, None, range(a, a + b))
+    if kind == 2:
+        return quilm.adjust_refs_for_insertion(text, [a] * b, None)
+    if kind == 3:
+        return quilm.adjust_refs_for_deletion(text, range(a, a + b), None)
+    if kind == 4:
+        return quilm.adjust_refs_for_row_block_move_data_following(text, a, b, c)
+    return quilm.adjust_refs_for_column_block_move_data_following(text, a, b, c)
+
+
+def moved(kind, a, b, c, index):
+    if kind in (0, 2):
+        return index + b if index >= a else index
+    if kind in (1, 3):
+        return None if a <= index < a + b else index - b if index >= a + b else index
+    length = b - a + 1
+    if a <= index <= b:
+        return index - a + c
+    if c < a and c <= index < a:
+        return index + length
+    if c > a and b < index <= c + (b - a):
+        return index - length
+    return index
+
+
+def expected_store(cells, kind, a, b, c):
+    out = {}
+    for key, value in cells.items():
+        try:
+            coords = quilm.parse_cell_id(key)
+        except ValueError:
+            coords = None
+        if coords is None or key != quilm.cell_id(coords["row"], coords["col"]):
+            out[key] = module_rewrite(kind, a, b, c, value)
+            continue
+        row, col = coords["row"], coords["col"]
+        if kind in (0, 1, 4):
+            row = moved(kind, a, b, c, row)
+        else:
+            col = moved(kind, a, b, c, col)
+        if row is not None and col is not None:
+            out[quilm.cell_id(row, col)] = module_rewrite(kind, a, b, c, value)
+    return out
+
+
+# Formula templates: "{}" stands for a number that varies between the cells
+# of one column (the row of the cell, shifted).
+TEMPLATES = [
+    "=SUM(A{0}:A{1})+MAX(A{0}:A{1})", "=$A${0}*B{1}", "=A{0}:B{1}", "=SUM({0}:{1})", "=C{0}#", "=b{0}+B0{1}",
+    "=SUM(B{1}:A{0})", "=A{0} : C{1}", '="A{0}"&A{1}', "=A{0}*1.{1}", "=ROUND(A{0}, {1})", "=X{0}+#REF!",
+    "=SUM(A:C)+A{0}", "=A{0}&\"", "=LOG10(A{0})", "=SEQUENCE({0})", "=A{0}+A{0}+A{1}", "={0}.0:{1}",
+    "=$A{0}+A${1}+$A:$B+{0}:${1}", "=SUM(A{0}:A{1},A{1}:A{0})", "=A0+A{0}", "=A{0}+A99999999999",
+]
+
+
+@st.composite
+def stores(draw):
+    """A store of columns of filled-down formulas and a few odd cells."""
+    cells = {}
+    for col, template in enumerate(draw(st.lists(st.sampled_from(TEMPLATES), min_size=1, max_size=4))):
+        start, span, gap = draw(st.integers(1, 30)), draw(st.integers(0, 9)), draw(st.integers(0, 3))
+        for row in range(draw(st.integers(1, 25))):
+            first = start + row
+            cells[quilm.cell_id(row, col)] = template.format(first, first + span + gap * row % 2)
+    cells.update(draw(st.dictionaries(st.sampled_from(["A1", "Z30", "b2", "total", "A01", "AB7"]),
+                                      st.sampled_from(["1", "x", "=A1+1", "=SUM(A1:B2)"]), max_size=3)))
+    return cells
+
+
+edits = st.one_of(
+    st.tuples(st.sampled_from([0, 1, 2, 3]), st.integers(0, 40), st.integers(1, 12), st.just(0)),
+    st.builds(lambda kind, a, length, c: (kind, a, a + length, c), st.sampled_from([4, 5]), st.integers(0, 30),
+              st.integers(0, 6), st.integers(0, 30)),
+)
+
+
+@settings(max_examples=3000 if SOAK else 300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(cells=stores(), edit=edits)
+def test_a_structural_pass_rewrites_every_formula_as_the_module_does(cells, edit):
+    kind, a, b, c = edit
+    if kind >= 4 and a == c:
+        return
+    store, pairs, typed, in_place = _native.restructure(cells, kind, a, b, c, -1)
+    assert not in_place and typed == 0
+    assert store == expected_store(cells, kind, a, b, c)
+    assert pairs == list(store.items())
+
+
+@settings(max_examples=100, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(cells=stores(), edit=edits)
+def test_changes_in_place_reach_the_same_sheet(cells, edit):
+    kind, a, b, c = edit
+    if kind >= 4 and a == c:
+        return
+    fresh = _native.restructure(cells, kind, a, b, c, -1)[0]
+    ordered, changes, typed, in_place = _native.restructure(cells, kind, a, b, c, 10**9)
+    assert in_place and ordered == fresh
+    old_keys = [k for k in cells if k in ordered]
+    assert list(ordered)[:len(old_keys)] == old_keys  # kept cells keep their place
+    sheet = quilm.Sheet()
+    for step in (list(cells.items()), changes):
+        try:
+            sheet.set_cells(step)
+        except ValueError:
+            pass
+    other = quilm.Sheet()
+    try:
+        other.set_cells(list(ordered.items()))
+    except ValueError:
+        return  # a cycle: nothing to compare
+    sheet.set_cells([])  # once more, as after any cycle the sheet's past may have reported
+    assert sheet.get_all() == other.get_all()
+
+
+def test_the_in_place_limit_falls_back_to_a_new_store():
+    cells = {f"A{i}": str(i) for i in range(1, 11)}  # moving down one: A1 goes, A2..A10 change, A11 comes
+    assert _native.restructure(cells, 0, 0, 1, 0, 10)[3] is False
+    assert _native.restructure(cells, 0, 0, 1, 0, 11)[3] is True
+
+
+def test_typed_entries_and_surrogates_pass_through():
+    # (A formula the lexer refuses, such as one with an emoji outside a string, stays as it is.)
+    cells = {"A1": {"kind": "number", "value": 1.0}, "A2": "=A1&\"\ud800\"", "A3": "=A1 \U0001f600"}
+    store, pairs, typed, _ = _native.restructure(cells, 0, 0, 1, 0, -1)
+    assert typed == 1 and store == {"A2": cells["A1"], "A3": '=A2&"\ud800"', "A4": "=A1 \U0001f600"}
+
+
+@pytest.mark.parametrize("args", [(0, 0, 0, 0), (0, 0, 1048577, 0), (1, MAX, 2, 0), (4, 3, 2, 0), (5, 0, 0, MAX + 1),
+                                  (6, 0, 1, 0)])
+def test_invalid_edits_are_refused(args):
+    with pytest.raises(ValueError):
+        _native.restructure({"A1": "1"}, *args, -1)
+
+
+def test_scans_of_the_store():
+    cells = {"B2": "x", "b3": "y", "A1": "z", "C9": "w", "AA1": "v"}
+    assert _native.ids_in_rect(cells, 0, 0, 1, 1) == ["B2", "A1"]
+    assert _native.extent(cells) == (9, 27)
+    assert _native.positions(["A", "B", "C", "B"], {"B", "Z"}) == [1, 3]
+    assert _native.typed_count({"A1": "1", "A2": {"kind": "boolean", "value": True}}) == 1
+
+
+def test_the_cell_encoding_gives_back_any_store():
+    cells = {"A1": "plain", "é": "ünï \U0001f600 \ud800", "": "", "B2": {"kind": "string", "value": "=x"},
+             "B3": {"kind": "number", "value": -1.5e300}, "B4": {"kind": "boolean", "value": False},
+             "B5": {"kind": "custom", "type_tag": "t\x00", "data": "d" * 70000}, "A2": "plain"}
+    for per_chunk in (1, 3, 100):
+        chunks = _native.encode_cells(cells, per_chunk)
+        assert [n for n, _ in chunks] == ([1] * 8 if per_chunk == 1 else [3, 3, 2] if per_chunk == 3 else [8])
+        store, pairs, typed = _native.decode_cells([data for _, data in chunks])
+        assert store == cells and list(store) == list(cells) and pairs == list(cells.items()) and typed == 4
+        assert store["A1"] is store["A2"]  # a repeated short text is one str
+
+
+def test_decoding_bad_data_raises_and_never_reads_past_it():
+    good = _native.encode_cells({"A1": "=B1*2", "B1": {"kind": "number", "value": 2.0}}, 10)[0][1]
+    rng = random.Random(7)
+    for _ in range(3000):
+        data = bytearray(good)
+        for _ in range(rng.randint(1, 4)):
+            data[rng.randrange(len(data))] = rng.randrange(256)
+        data = bytes(data[: rng.randint(0, len(data))])
+        try:
+            _native.decode_cells([data])
+        except ValueError:
+            pass
+    with pytest.raises(ValueError, match="twice"):
+        _native.decode_cells([good, good])
