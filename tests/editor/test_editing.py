@@ -33,9 +33,10 @@ def test_a_spill_fills_its_area_and_is_outlined(server, open_page):
     page = open_page(server)
     page.enter_all({"B2": "=SEQUENCE(3,2)*10", "E2": "=SUM(B2#)"})
     page.wait_text("C4", "60")
-    assert [page.text(c) for c in ("B2", "C2", "B3", "C3", "B4")] == ["10", "20", "30", "40", "50"]
+    page.wait(lambda: [page.text(c) for c in ("B2", "C2", "B3", "C3", "B4")] == ["10", "20", "30", "40", "50"],
+              "the spilled members")
     page.wait_text("E2", "210")
-    assert page.size('.spill[data-anchor="B2"]') == [2 * 120 + 1, 3 * 24 + 1]
+    page.wait(lambda: page.size('.spill[data-anchor="B2"]') == [2 * 120 + 1, 3 * 24 + 1], "the outline")
     page.go("C3")  # a spilled member: shown value, no raw text of its own
     page.wait(lambda: page.bar() == "40", "the formula bar to show the member's value")
     page.shot("spill")
