@@ -130,7 +130,9 @@ def test_the_metadata_carries_license_classifiers_and_urls():
     # quilm's own license, then those of the libraries the wheel bundles (ICU, abseil).
     assert meta["License-Expression"] == ["MIT AND Unicode-DFS-2016 AND ICU AND BSD-3-Clause AND NAIST-2003 AND Apache-2.0"]
     assert sorted(meta["License-File"]) == ["LICENSE", "licenses/ICU.txt", "licenses/abseil.txt"]
-    assert meta["Requires-Dist"] == ["tzdata"]
+    # tzdata always; the browser editor's server only with the extra.
+    assert sorted(meta["Requires-Dist"]) == ['starlette>=0.37; extra == "editor"', "tzdata", 'uvicorn>=0.29; extra == "editor"']
+    assert meta["Provides-Extra"] == ["editor"]
     assert "Programming Language :: Python :: 3.13" in meta["Classifier"]
     assert "Typing :: Typed" in meta["Classifier"]
     assert {url.split(", ")[0] for url in meta["Project-URL"]} >= {"Homepage", "Repository", "Issues"}
