@@ -1,0 +1,47 @@
+// The dependency graph's upkeep and the cells a change affects; see
+// dependency_graph.h.
+#include "core/sheet/dependency_graph.h"
+
+#include <algorithm>
+
+namespace quilm {
+
+void DependencyGraph::invalidate() noexcept {
+  valid_ = false;
+  as_built_ = false;
+  ranges_valid_ = false;
+}
+
+void DependencyGraph::grow_to(size_t ids) {
+  if (label_.size() < ids) label_.resize(ids, kNotNode);
+  if (marks_.size() < ids) marks_.resize(ids, 0);
+}
+
+void DependencyGraph::make_volatile(uint32_t idx, bool on) {
+  if (on) volatile_.try_emplace(idx, uint8_t{1});
+  else volatile_.erase(idx);
+}
+
+std::vector<uint32_t> DependencyGraph::affected(std::span<const uint32_t> seeds, const SheetView& s) {
+  grow_to(s.ids.size());
+  std::vector<uint32_t> cells;
+  auto mark = [&](uint32_t idx) {
+    if (label_of(idx) == kNotNode || (marks_[idx] & kDirty)) return;
+    cells.push_back(idx);
+    marks_[idx] |= kDirty;
+  };
+  for (uint32_t idx : seeds) mark(idx);
+  for (const auto& [idx, on] : volatile_) mark(idx);
+  for (size_t k = 0; k < cells.size(); ++k) for_each_dependent(cells[k], s, mark);
+  if (as_built_ && cells.size() * 16 >= order_.size()) {
+    cells.clear();
+    for (uint32_t idx : order_)
+      if (marks_[idx] & kDirty) cells.push_back(idx);
+  } else {
+    std::sort(cells.begin(), cells.end(), [&](uint32_t a, uint32_t b) { return label_[a] < label_[b]; });
+  }
+  for (uint32_t idx : cells) marks_[idx] &= static_cast<uint8_t>(~kDirty);
+  return cells;
+}
+
+}  // namespace quilm
