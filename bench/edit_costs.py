@@ -23,9 +23,11 @@ time over a few rows of the sheet and its share of the load time. Each
 (workload, n) runs in a fresh process; --compare DIR runs the same in a
 second set of processes that import quilm from DIR (another build of the
 module), so two builds are measured in one run and their load times set
-side by side.
+side by side. With --rounds R the processes of the two builds take turns R
+times and every figure is the best of all rounds, so that a machine whose
+speed drifts during the run favours neither.
 
-    .venv/bin/python bench/edit_costs.py [--sizes 100000,1000000] [--compare DIR]
+    .venv/bin/python bench/edit_costs.py [--sizes 100000,1000000] [--compare DIR] [--rounds R]
 """
 
 import argparse
@@ -153,6 +155,7 @@ def main():
     parser.add_argument("--loads", type=int, default=3)
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--compare", default=None, help="directory of another quilm build to measure alongside")
+    parser.add_argument("--rounds", type=int, default=1, help="turns each build's processes take")
     parser.add_argument("--worker", nargs=4, help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.worker:
@@ -166,12 +169,17 @@ def main():
     results = {}
     for workload in workloads:
         for n in sizes:
-            for label, module_dir in builds:
-                print(f"  {label} {workload} n={n}", file=sys.stderr)
-                results[(label, workload, n)] = run_worker(workload, n, args.loads, args.repeats, module_dir)
+            for round in range(args.rounds):
+                for label, module_dir in builds:
+                    print(f"  {label} {workload} n={n} round {round + 1}", file=sys.stderr)
+                    got = run_worker(workload, n, args.loads, args.repeats, module_dir)
+                    best = results.setdefault((label, workload, n), got)
+                    for key, value in got.items():
+                        if isinstance(value, float):
+                            best[key] = min(best[key], value)
 
     for label, _ in builds:
-        print(f"\nSingle-cell edits, best of {args.repeats} (first edit: of {args.loads} loads); "
+        print(f"\nSingle-cell edits, best of {args.repeats * args.rounds} (first edit: of {args.loads * args.rounds} loads); "
               f"share = edit / load ({label} build: {results[(label, workloads[0], sizes[0])]['module']})")
         head = f"{'edit':<48}"
         for workload in workloads:

@@ -18,8 +18,8 @@ incremental recalculation updates its graph for: new cells inside and
 outside the ranges formulas read, deletions of cells that ranges read,
 formulas replaced by formulas of other shapes, content appearing in a
 spilled area and the content blocking a spill going, spills competing for a
-cell when a new cell reorders them, and cycles closed by a new formula and
-broken again.
+cell when a new cell (or one deleted and written again) reorders them, and
+cycles closed by a new formula and broken again.
 
 `make test` runs a bounded number of examples; `make soak` (QUILM_SOAK=1)
 runs many more and longer sequences.
@@ -276,6 +276,15 @@ class IdentityMachine(RuleBasedStateMachine):
             pair.reverse()
         self.write(pair)
         self.write([(source, data.draw(numbers))])
+
+    @rule(data=st.data())
+    def rewrite(self, data):
+        """A cell deleted and written again in one change: the same content,
+        later in the store's order."""
+        filled = sorted(c for c, t in self.texts.items() if t != "typed")
+        if filled:
+            cell = data.draw(st.sampled_from(filled))
+            self.write([(cell, ""), (cell, self.texts[cell])])
 
     @rule(data=st.data())
     def close_cycle(self, data):

@@ -21,11 +21,11 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
                                                   Extent extent, GraphStamp stamp) {
   valid_ = false;
   as_built_ = false;
-  if (!ranges_valid_ || !(ranges_stamp_ == stamp)) {
+  // The index of ranges is built from the formulas this walk visits anyway.
+  const bool index_ranges = !ranges_valid_ || !(ranges_stamp_ == stamp);
+  if (index_ranges) {
     ranges_valid_ = false;
-    ranges_.rebuild(s);
-    ranges_stamp_ = stamp;
-    ranges_valid_ = true;
+    ranges_.start();
   }
   stamp_ = stamp;
   owners_ = std::move(owners);
@@ -53,16 +53,15 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent, dependent)
   std::vector<uint32_t> in_degree(ids, 0);
   std::vector<uint32_t> recorded_for(ids, kNotNode);  // the formula that last recorded this precedent
-  volatile_.clear();
-  whole_cells_ = 0;
+  std::vector<uint32_t> cells_of;  // per template id: the formula nodes using it
   s.raw.for_each([&](uint32_t idx, const RawCell& raw) {
     if (raw.content != Content::Formula || s.pins.contains(idx)) return;
     const std::string* error = nullptr;
     const Expr* tree = s.tree(raw, error);
     if (!tree) return;
-    const RangeIndex::Facts facts = ranges_.facts(raw.ref);
-    if (facts.impure) make_volatile(idx, true);
-    if (facts.whole) ++whole_cells_;
+    if (raw.ref >= cells_of.size()) cells_of.resize(std::max<size_t>(raw.ref + 1, cells_of.size() * 2), 0);
+    ++cells_of[raw.ref];
+    if (index_ranges) ranges_.note(idx, raw, s);
     auto emit = [&](uint32_t target) {
       if (auto owner = owners_.find(target); owner != owners_.end()) target = owner->second;
       if (label_[target] == kNotNode || recorded_for[target] == idx) return;
@@ -73,6 +72,28 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
     walk_refs(*tree, origin_of(s.ids.coord(idx)), s.ids.index(), extent_.rows, extent_.cols, emit);
   });
   recorded_for = {};
+  if (index_ranges) {
+    ranges_.finish(s);
+    ranges_stamp_ = stamp;
+    ranges_valid_ = true;
+  }
+
+  // Formula cells that read the extent, and those evaluated every time.
+  bool any = false;
+  for (uint32_t t = 0; t < cells_of.size(); ++t) {
+    const RangeIndex::Facts facts = ranges_.facts(t);
+    any = any || (cells_of[t] != 0 && (facts.whole || facts.impure));
+  }
+  whole_.clear();
+  volatile_.clear();
+  if (any)
+    s.raw.for_each([&](uint32_t idx, const RawCell& raw) {
+      if (raw.content != Content::Formula || raw.ref >= cells_of.size() || cells_of[raw.ref] == 0) return;
+      const RangeIndex::Facts facts = ranges_.facts(raw.ref);
+      if (!(facts.whole || facts.impure) || !s.ordering_tree(idx)) return;
+      mark(whole_, idx, facts.whole);
+      mark(volatile_, idx, facts.impure);
+    });
 
   // Dependents grouped by precedent in recording order (a counting sort that
   // fills each group from its end while walking the edges backwards).

@@ -17,9 +17,9 @@ void DependencyGraph::grow_to(size_t ids) {
   if (marks_.size() < ids) marks_.resize(ids, 0);
 }
 
-void DependencyGraph::make_volatile(uint32_t idx, bool on) {
-  if (on) volatile_.try_emplace(idx, uint8_t{1});
-  else volatile_.erase(idx);
+void DependencyGraph::mark(FlatMap<uint32_t, uint8_t>& cells, uint32_t idx, bool on) {
+  if (on) cells.try_emplace(idx, uint8_t{1});
+  else cells.erase(idx);
 }
 
 std::vector<uint32_t> DependencyGraph::affected(std::span<const uint32_t> seeds, const SheetView& s) {

@@ -87,12 +87,13 @@ class DependencyGraph {
   const std::vector<uint32_t>& order() const { return order_; }
   Extent extent() const { return extent_; }
   // Formula cells that read whole columns or rows.
-  bool reads_extent() const { return whole_cells_ > 0; }
+  bool reads_extent() const { return !whole_.empty(); }
 
   // Updates the graph for changed cells; the stores already hold their new
-  // contents, with the same spills. `seeds` gets the cells whose values
-  // must be worked out again: the changed nodes and the formulas reading a
-  // cell that appeared or went. False (the graph is then not valid) when the
+  // contents, with the same spills, and the sheet's extent is `extent`, no
+  // smaller than before. `seeds` gets the cells whose values must be worked
+  // out again: the changed nodes, the formulas reading a cell that appeared
+  // or went, and when the extent grew, those reading whole columns or rows. False (the graph is then not valid) when the
   // new edges close a cycle or the labels run out: the full recalculation
   // takes over, and reports the cycle.
   bool apply(std::span<const NodeChange> changes, const SheetView& s, Extent extent, GraphStamp stamp,
@@ -109,7 +110,7 @@ class DependencyGraph {
 
   uint32_t label_of(uint32_t idx) const { return idx < label_.size() ? label_[idx] : kNotNode; }
   void grow_to(size_t ids);
-  void make_volatile(uint32_t idx, bool on);
+  static void mark(FlatMap<uint32_t, uint8_t>& cells, uint32_t idx, bool on);
   // fn(dependent) for each formula that reads `idx` (or its spilled area).
   template <class Fn>
   void for_each_dependent(uint32_t idx, const SheetView& s, Fn&& fn) const;
@@ -131,7 +132,7 @@ class DependencyGraph {
   std::vector<uint32_t> dep_start_;  // as built, per cell index + 1: where its dependents start
   std::vector<uint32_t> dependents_; // as built: dependents grouped by precedent, in recording order
   FlatMap<uint32_t, uint8_t> volatile_;  // formula cells evaluated at every recalculation
-  uint64_t whole_cells_ = 0;
+  FlatMap<uint32_t, uint8_t> whole_;     // formula cells that read whole columns or rows
   uint32_t front_ = 0, back_ = 0;    // the labels cells that appear take, before and after all others
   std::vector<uint8_t> marks_;       // per cell index, scratch
   RangeIndex ranges_;

@@ -94,13 +94,19 @@ bool DependencyGraph::apply(std::span<const NodeChange> changes, const SheetView
     std::vector<uint32_t>().swap(dep_start_);
     std::vector<uint32_t>().swap(dependents_);
   }
+  // Whole columns and rows that reach further now read more.
+  std::vector<uint32_t> widened;
+  if (!(extent == extent_)) {
+    widened.reserve(whole_.size());
+    for (const auto& [idx, on] : whole_) widened.push_back(idx);
+  }
   extent_ = extent;
 
   // What the cells held before: their formulas' facts and their labels.
   for (const NodeChange& c : changes) {
     if (c.kind != NodeChange::Added && c.before.content == Content::Formula) {
-      if (ranges_.facts(c.before.ref).whole) --whole_cells_;
-      make_volatile(c.idx, false);
+      mark(whole_, c.idx, false);
+      mark(volatile_, c.idx, false);
     }
     if (c.kind == NodeChange::Removed) label_[c.idx] = kNotNode;
   }
@@ -112,8 +118,8 @@ bool DependencyGraph::apply(std::span<const NodeChange> changes, const SheetView
     if (cell->content == Content::Formula) {
       ranges_.add(c.idx, s);
       const RangeIndex::Facts facts = ranges_.facts(cell->ref);
-      if (ordered && facts.whole) ++whole_cells_;
-      if (ordered && facts.impure) make_volatile(c.idx, true);
+      mark(whole_, c.idx, ordered && facts.whole);
+      mark(volatile_, c.idx, ordered && facts.impure);
     }
     if (c.kind != NodeChange::Added) continue;
     if (ordered) {
@@ -142,6 +148,13 @@ bool DependencyGraph::apply(std::span<const NodeChange> changes, const SheetView
     for (uint32_t p : ends)
       if (!order_edge(p, c.idx, s)) return false;
   }
+  for (uint32_t idx : widened) {
+    if (label_of(idx) == kNotNode) continue;  // removed by this change
+    ends.clear();
+    for_each_precedent(idx, s, [&](uint32_t p) { ends.push_back(p); });
+    for (uint32_t p : ends)
+      if (!order_edge(p, idx, s)) return false;
+  }
 
   // What must be worked out again: the changed nodes, and every formula
   // reading a cell that appeared or went.
@@ -149,6 +162,7 @@ bool DependencyGraph::apply(std::span<const NodeChange> changes, const SheetView
     if (c.kind != NodeChange::Removed) seeds.push_back(c.idx);
     if (c.kind != NodeChange::Edited) for_each_reader(c.idx, s, [&](uint32_t d) { seeds.push_back(d); });
   }
+  seeds.insert(seeds.end(), widened.begin(), widened.end());
   stamp_ = stamp;
   valid_ = true;
   return true;

@@ -41,8 +41,7 @@ void Engine::reserve_for(size_t more) {
   raw_.reserve(raw_.size() + more, ids);
 }
 
-void Engine::note_change(uint32_t idx) {
-  if (!settled_ || force_full_ || needs_full_) return;  // the next recalculation is a full one anyway
+void Engine::remember(uint32_t idx) {
   if (pending_cells_.find(idx) != pending_cells_.end()) return;
   if (pending_.size() >= std::max<size_t>(64, raw_.size() / 16)) {
     needs_full_ = true;  // a change of this size costs what the full recalculation costs
@@ -50,8 +49,8 @@ void Engine::note_change(uint32_t idx) {
   }
   const RawCell* raw = raw_.find(idx);
   room_for_one(pending_);
-  pending_cells_.try_emplace(idx, uint8_t{1});
-  pending_.push_back(Pending{idx, raw != nullptr, raw ? *raw : RawCell{}});
+  pending_cells_.try_emplace(idx, static_cast<uint32_t>(pending_.size()));
+  pending_.push_back(Pending{idx, raw != nullptr, false, raw ? *raw : RawCell{}});
 }
 
 void Engine::drop_content(RawCell& raw) {
@@ -102,7 +101,7 @@ void Engine::write_typed(uint32_t idx, Value v) {
 void Engine::delete_cell(uint32_t idx) {
   if (RawCell* existing = raw_.find(idx)) {
     note_change(idx);
-    existing = raw_.find(idx);
+    if (auto noted = pending_cells_.find(idx); noted != pending_cells_.end()) pending_[noted->second].deleted = true;
     drop_content(*existing);
     raw_.erase(idx);
     structure_changed();

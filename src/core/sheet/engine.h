@@ -143,7 +143,10 @@ class Engine {
   void drop_content(RawCell& raw);
   void compact_texts();
   // Notes the content a cell has before this change first edits it.
-  void note_change(uint32_t idx);
+  void note_change(uint32_t idx) {
+    if (settled_ && !force_full_ && !needs_full_) remember(idx);  // else the next recalculation is a full one
+  }
+  void remember(uint32_t idx);
   void structure_changed() { ++structure_version_; }
   GraphStamp stamp() const { return GraphStamp{structure_version_, names_version_, registry_.version()}; }
   SheetView view() {
@@ -205,13 +208,14 @@ class Engine {
   struct Pending {
     uint32_t idx;
     bool existed;
+    bool deleted = false;  // deleted during the change: if it has content again, that went to the store's end
     RawCell before;
   };
   bool settled_ = false;
   bool force_full_ = false;
   bool needs_full_ = false;
   std::vector<Pending> pending_;
-  FlatMap<uint32_t, uint8_t> pending_cells_;
+  FlatMap<uint32_t, uint32_t> pending_cells_;  // cell index -> its place in pending_
 
   TransactionJournal journal_;
 };

@@ -19,7 +19,9 @@
 // stop. The order matters only where a spill was blocked by another
 // anchor's area; when cells appear, go or change formulas while that is so,
 // the full recalculation runs. Any dependency order gives the same values
-// otherwise.
+// otherwise. Whole columns and rows end at the sheet's extent: when new cells
+// widen it, the formulas reading them are evaluated again; when a cell on
+// its edge goes, the extent is known again only from a full pass.
 //
 // When a result would change the records, or a new formula closes a cycle,
 // the attempt stops and the full recalculation runs from the stores: what
@@ -62,7 +64,9 @@ bool Engine::collect_changes(std::vector<NodeChange>& changes, std::vector<uint3
     } else {
       const bool was_formula = p.before.content == Content::Formula;
       const bool is_formula = now->content == Content::Formula;
-      if ((was_formula || is_formula) && !(was_formula && is_formula && p.before.ref == now->ref))
+      // Deleted and written again, the cell comes later in the full
+      // recalculation's order of nodes: a change of order, like an edit.
+      if (p.deleted || ((was_formula || is_formula) && !(was_formula && is_formula && p.before.ref == now->ref)))
         changes.push_back(NodeChange{NodeChange::Edited, idx, p.before});
       else
         seeds.push_back(idx);
@@ -109,17 +113,17 @@ bool Engine::evaluate_incrementally(const std::vector<uint32_t>& cells) {
 bool Engine::recalculate_incrementally() {
   std::vector<NodeChange> changes;
   std::vector<uint32_t> seeds;
-  const Extent before = graph_.extent();
-  Extent extent = before;
+  Extent extent = graph_.extent();
   if (!collect_changes(changes, seeds, extent)) return false;
   SheetView s = view();
   if (!changes.empty()) {
     // Cells that appear, go or change formulas can reorder cells, which
     // decides only between spills that compete for cells.
     if (blocked_.any_blocked_by_spills()) return false;
+    // Whole columns and rows end at the extent, which is not known exactly
+    // once a cell on its edge went.
     if (!graph_.apply(changes, s, extent, stamp(), seeds)) return false;
-    // Whole columns and rows end at the extent.
-    if (graph_.reads_extent() && (!extent_exact_ || !(extent == before))) return false;
+    if (graph_.reads_extent() && !extent_exact_) return false;
     extent_ = extent;
   } else if (!graph_.current(stamp(), spills_.owners)) {
     return false;

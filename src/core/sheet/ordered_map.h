@@ -57,10 +57,7 @@ class DensePositions {
  public:
   uint32_t get(uint32_t key) const { return key < pos_.size() ? pos_[key] : kNoPosition; }
   void set(uint32_t key, uint32_t pos) {
-    if (key >= pos_.size()) {
-      reserve(key + 1);
-      pos_.resize(key + 1, kNoPosition);  // within the capacity: cannot fail
-    }
+    if (key >= pos_.size()) extend(key);
     pos_[key] = pos;
   }
   void clear(uint32_t key) { pos_[key] = kNoPosition; }
@@ -71,6 +68,11 @@ class DensePositions {
   }
 
  private:
+  void extend(uint32_t key) {
+    reserve(size_t{key} + 1);
+    pos_.resize(size_t{key} + 1, kNoPosition);  // within the capacity: cannot fail
+  }
+
   std::vector<uint32_t> pos_;
 };
 

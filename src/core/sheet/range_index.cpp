@@ -33,6 +33,7 @@ bool overlaps(const CellRect& a, const CellRect& b) {
 
 void RangeIndex::clear() noexcept {
   templates_.clear();
+  odd_cells_.clear();
   odd_.clear();
   targets_.clear();
   index_.clear();
@@ -263,37 +264,25 @@ void RangeIndex::add(uint32_t idx, const SheetView& s) {
 }
 
 void RangeIndex::rebuild(const SheetView& s) {
-  clear();
-  std::vector<uint32_t> odd_cells;
+  start();
   s.raw.for_each([&](uint32_t idx, const RawCell& cell) {
-    if (cell.content != Content::Formula) return;
-    if (cell.ref >= templates_.size()) templates_.resize(std::max<size_t>(cell.ref + 1, templates_.size() * 2));
-    if (!s.ids.canonical(idx)) {
-      odd_cells.push_back(idx);
-      return;
-    }
-    Filed& f = templates_[cell.ref];
-    OneBasedCoord c = s.ids.coord(idx);
-    if (!f.has_box) {
-      f.box = CellRect{c.row, c.col, c.row, c.col};
-      f.has_box = true;
-      return;
-    }
-    if (c.row < f.box.top) f.box.top = c.row;
-    if (c.row > f.box.bottom) f.box.bottom = c.row;
-    if (c.col < f.box.left) f.box.left = c.col;
-    if (c.col > f.box.right) f.box.right = c.col;
+    if (cell.content == Content::Formula) note(idx, cell, s);
   });
+  finish(s);
+}
+
+void RangeIndex::finish(const SheetView& s) {
   for (uint32_t t = 0; t < templates_.size(); ++t) {
     if (!templates_[t].has_box) continue;
     prepare(t, s);
     file_box(t);
   }
-  for (uint32_t idx : odd_cells) {
+  for (uint32_t idx : odd_cells_) {
     uint32_t t = s.raw.find(idx)->ref;
     prepare(t, s);
     file_odd(idx, s.ids.coord(idx), t);
   }
+  std::vector<uint32_t>().swap(odd_cells_);
 }
 
 }  // namespace quilm

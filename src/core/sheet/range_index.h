@@ -21,6 +21,7 @@
 // left a template is simply not found under it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,6 +48,28 @@ class RangeIndex {
   void clear() noexcept;
   // Files every formula cell of the sheet.
   void rebuild(const SheetView& s);
+  // The same in three steps, for a caller that visits the formula cells
+  // anyway: start(), note() for each formula cell, finish().
+  void start() noexcept { clear(); }
+  void note(uint32_t idx, const RawCell& cell, const SheetView& s) {
+    if (cell.ref >= templates_.size()) templates_.resize(std::max<size_t>(cell.ref + 1, templates_.size() * 2));
+    if (!s.ids.canonical(idx)) {
+      odd_cells_.push_back(idx);
+      return;
+    }
+    Filed& f = templates_[cell.ref];
+    const OneBasedCoord c = s.ids.coord(idx);
+    if (!f.has_box) {
+      f.box = CellRect{c.row, c.col, c.row, c.col};
+      f.has_box = true;
+      return;
+    }
+    if (c.row < f.box.top) f.box.top = c.row;
+    if (c.row > f.box.bottom) f.box.bottom = c.row;
+    if (c.col < f.box.left) f.box.left = c.col;
+    if (c.col > f.box.right) f.box.right = c.col;
+  }
+  void finish(const SheetView& s);
   // Files a formula cell that now uses its template (a new formula or an
   // edit); its old template needs nothing.
   void add(uint32_t idx, const SheetView& s);
@@ -147,6 +170,7 @@ class RangeIndex {
   uint32_t new_target(uint32_t owner, uint32_t piece, bool odd);
 
   std::vector<Filed> templates_;  // by template id
+  std::vector<uint32_t> odd_cells_;  // noted between start() and finish()
   FlatMap<uint32_t, Odd> odd_;    // formula cells that coordinates do not find, by index
   std::vector<Target> targets_;
   RectIndex index_;

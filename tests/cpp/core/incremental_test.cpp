@@ -148,17 +148,35 @@ TEST(Incremental, ANewCellCanReorderCompetingSpills) {
   p.set({{"E8", "5"}});
   EXPECT_EQ(p.get("C2"), "#SPILL!");
   EXPECT_EQ(p.get("C3"), "2");
+
+  // Deleted and written again in one change, C2 goes to the end of the
+  // store, after B3, which then wins.
+  Pair q;
+  q.set({{"C2", "=SEQUENCE(2)"}, {"B3", "=SEQUENCE(1,2)"}});
+  EXPECT_EQ(q.get("B3"), "#SPILL!");
+  q.set({{"C2", ""}, {"C2", "=SEQUENCE(2)"}});
+  EXPECT_EQ(q.get("C2"), "#SPILL!");
+  EXPECT_EQ(q.get("C3"), "2");
 }
 
 TEST(Incremental, WholeColumnsFollowTheExtent) {
   Pair p;
-  p.set({{"A1", "1"}, {"A2", "2"}, {"B1", "=SUM(A:A)"}, {"C1", "=ROWS(2:2)"}});
-  p.set({{"A9", "5"}});  // beyond the last row
+  p.set({{"A1", "1"}, {"A2", "2"}, {"B1", "=COUNTED(SUM(A:A))"}, {"C1", "=COUNTED(COUNT(2:2))"}, {"E1", "=COUNTED(A1)"},
+         {"D3", "=SEQUENCE(9)"}});
+  p.calls();
+  p.set({{"A9", "5"}});  // beyond the last row: the whole references reach it
   EXPECT_EQ(p.get("B1"), "8");
+  EXPECT_EQ(p.calls(), 2);
   p.set({{"H2", "1"}});  // beyond the last column
-  p.set({{"A9", ""}});   // the last row goes
-  EXPECT_EQ(p.get("B1"), "3");
-  p.set({{"B1", "=A1"}, {"C1", ""}});  // no whole references left
+  EXPECT_EQ(p.get("C1"), "2");
+  EXPECT_EQ(p.calls(), 2);
+  p.set({{"F1", "=SUM(D:D)"}});  // reads D3's area as far as the last row
+  EXPECT_EQ(p.get("F1"), "28");
+  p.set({{"A11", "4"}});  // and now two rows more of it
+  EXPECT_EQ(p.get("F1"), "45");
+  p.set({{"A11", ""}});  // the last row goes: the extent is no longer known
+  EXPECT_EQ(p.get("B1"), "8");
+  p.set({{"B1", "=A1"}, {"C1", ""}, {"F1", ""}});  // no whole references left
   p.set({{"A12", "4"}, {"D1", "=SUM(A:A)"}});
-  EXPECT_EQ(p.get("D1"), "7");
+  EXPECT_EQ(p.get("D1"), "12");
 }
