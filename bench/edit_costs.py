@@ -91,14 +91,20 @@ def measure(workload, n, loads, repeats):
     build = WORKLOADS[workload]
     cells = build(n)
     load_s, first_s = [], []
-    sheet = None
+    # Loads alone first, then loads each followed by the timed first edit,
+    # so that what an edit leaves behind cannot help or hinder a load.
     for run in range(loads):
-        sheet = None
         gc.collect()
         sheet = quilm.Sheet()
         start = time.perf_counter()
         sheet.set_cells(cells)
         load_s.append(time.perf_counter() - start)
+        sheet = None
+    for run in range(loads):
+        sheet = None
+        gc.collect()
+        sheet = quilm.Sheet()
+        sheet.set_cells(cells)
         row = n // 2 + run
         first_s.append(timed(sheet, [(f"A{row}", str(5000 + run))], f"B{row}"))
     del cells

@@ -7,10 +7,10 @@
 // each precedent's dependents in one run of a flat array, and the cells in
 // first-in first-out order (dependency_build.cpp). A change of contents that
 // keeps every spill's shape then updates it in place (apply(),
-// dependency_repair.cpp): cells that appear get a place before their
-// dependents, and edges that the new formulas add are repaired by the
-// dynamic topological order of Pearce and Kelly, which moves only the cells
-// between the two ends of an edge that has to change direction and finds a
+// dependency_repair.cpp): a value that appears takes a place in front of
+// every cell, a formula one behind, and every edge the change adds that runs
+// against the order is repaired by the dynamic topological order of Pearce
+// and Kelly, which moves only cells between the edge's two ends and finds a
 // cycle as it goes. The order is kept as a label per cell; after a repair it
 // is still a dependency order, but no longer the first-in first-out one, so
 // a full pass builds again from the stores and never reuses a repaired graph.

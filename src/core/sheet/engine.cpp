@@ -74,12 +74,11 @@ void Engine::write_raw(uint32_t idx, std::string_view text) {
     raw_.put(idx, cell);
     return;
   }
-  if (existing->content == Content::Formula || formula) {
-    // A formula of the same shape keeps the cell's edges.
-    if (!(formula && existing->content == Content::Formula && existing->ref == cell.ref)) structure_changed();
-  } else if (existing->content == Content::Typed) {
+  // A formula of the same shape keeps the cell's edges; plain and typed
+  // cells have none.
+  if ((existing->content == Content::Formula || formula) &&
+      !(formula && existing->content == Content::Formula && existing->ref == cell.ref))
     structure_changed();
-  }
   drop_content(*existing);
   raw_.put(idx, cell);
 }
@@ -120,7 +119,6 @@ void Engine::erase_typed(uint32_t idx) {
   if (!typed_.contains(idx)) return;
   note_change(idx);
   typed_.erase(idx);
-  structure_changed();
 }
 
 void Engine::compact_texts() {
