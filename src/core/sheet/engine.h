@@ -196,9 +196,8 @@ class Engine {
   uint64_t structure_version_ = 1;
   uint64_t classified_types_ = 0;  // registry version the classifications were made with
   DependencyGraph graph_;
-  // The extent as the changes since the last full pass leave it; not exact
-  // once a cell on its edge was deleted.
-  Extent extent_;
+  // Whether the graph's extent is the sheet's: not once a cell on its edge
+  // was deleted after the last full pass.
   bool extent_exact_ = false;
 
   // Incremental recalculation: whether the last recalculation left a settled

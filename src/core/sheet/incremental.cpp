@@ -124,7 +124,6 @@ bool Engine::recalculate_incrementally() {
     // once a cell on its edge went.
     if (!graph_.apply(changes, s, extent, stamp(), seeds)) return false;
     if (graph_.reads_extent() && !extent_exact_) return false;
-    extent_ = extent;
   } else if (!graph_.current(stamp(), spills_.owners)) {
     return false;
   }

@@ -53,54 +53,48 @@ struct Span {
 
 }  // namespace
 
-// The origins in [lo, hi] from which an interval between the two bounds can
-// share a coordinate with [a1, a2]. A relative bound is linear in the origin
-// unless its offset wraps past 0 or 2^32 - 1 somewhere in [lo, hi]; then every
-// origin is kept.
-static std::optional<Span> origin_span(uint8_t k1, uint32_t v1, uint8_t k2, uint32_t v2, uint32_t a1, uint32_t a2,
-                                       uint32_t lo, uint32_t hi, uint8_t relative, uint8_t extent) {
-  auto linear = [&](uint8_t kind, uint32_t value, int64_t& s) {
-    if (kind != relative) return false;
-    s = static_cast<int32_t>(value);
-    return int64_t{lo} + s >= 0 && int64_t{hi} + s <= int64_t{UINT32_MAX};
+bool RangeIndex::origin_span(const Bound& b1, const Bound& b2, uint32_t a1, uint32_t a2, uint32_t& lo,
+                             uint32_t& hi) {
+  const int64_t first = lo, last = hi;
+  // A relative bound is linear in the origin unless its offset wraps past 0
+  // or 2^32 - 1 somewhere in [lo, hi].
+  auto linear = [&](const Bound& b, int64_t& s) {
+    if (b.kind != Bound::Relative) return false;
+    s = static_cast<int32_t>(b.value);
+    return first + s >= 0 && last + s <= int64_t{UINT32_MAX};
   };
-  auto fixed = [&](uint8_t kind, uint32_t value, int64_t& v) {
-    if (kind == relative) return false;
-    v = kind == extent ? int64_t{UINT32_MAX} : int64_t{value};  // the extent is at most the last row
+  auto fixed = [&](const Bound& b, int64_t& v) {
+    if (b.kind == Bound::Relative) return false;
+    v = b.kind == Bound::Extent ? int64_t{UINT32_MAX} : int64_t{b.value};  // the extent is at most the last row
     return true;
   };
-  Span all{lo, hi};
+  Span out{first, last};  // a wrapping bound keeps every origin
   int64_t x, y;
-  if (fixed(k1, v1, x) && fixed(k2, v2, y)) {
-    if (std::max(x, y) < a1 || std::min(x, y) > a2) return std::nullopt;
-    return all;
-  }
-  Span out = all;
-  if (linear(k1, v1, x) && linear(k2, v2, y)) {
+  if (fixed(b1, x) && fixed(b2, y)) {
+    if (std::max(x, y) < a1 || std::min(x, y) > a2) return false;
+  } else if (linear(b1, x) && linear(b2, y)) {
     out = Span{int64_t{a1} - std::max(x, y), int64_t{a2} - std::min(x, y)};
   } else {
     int64_t v, s;
-    bool mixed = (fixed(k1, v1, v) && linear(k2, v2, s)) || (fixed(k2, v2, v) && linear(k1, v1, s));
-    if (mixed) {
-      if (v < a1) out = Span{int64_t{a1} - s, int64_t{hi}};
-      else if (v > a2) out = Span{int64_t{lo}, int64_t{a2} - s};
+    if ((fixed(b1, v) && linear(b2, s)) || (fixed(b2, v) && linear(b1, s))) {
+      // Between v and o + s: past v on one side, o + s must reach the area.
+      if (v < a1) out.lo = int64_t{a1} - s;
+      else if (v > a2) out.hi = int64_t{a2} - s;
     }
   }
-  out.lo = std::max(out.lo, int64_t{lo});
-  out.hi = std::min(out.hi, int64_t{hi});
-  if (out.lo > out.hi) return std::nullopt;
-  return out;
+  out.lo = std::max(out.lo, first);
+  out.hi = std::min(out.hi, last);
+  if (out.lo > out.hi) return false;
+  lo = static_cast<uint32_t>(out.lo);
+  hi = static_cast<uint32_t>(out.hi);
+  return true;
 }
 
 std::optional<CellRect> RangeIndex::origins_reading(const Piece& p, const CellRect& area, const CellRect& box) {
-  auto rows = origin_span(p.top.kind, p.top.value, p.bottom.kind, p.bottom.value, area.top, area.bottom, box.top,
-                          box.bottom, Bound::Relative, Bound::Extent);
-  if (!rows) return std::nullopt;
-  auto cols = origin_span(p.left.kind, p.left.value, p.right.kind, p.right.value, area.left, area.right, box.left,
-                          box.right, Bound::Relative, Bound::Extent);
-  if (!cols) return std::nullopt;
-  return CellRect{static_cast<uint32_t>(rows->lo), static_cast<uint32_t>(cols->lo), static_cast<uint32_t>(rows->hi),
-                  static_cast<uint32_t>(cols->hi)};
+  CellRect origins = box;
+  if (!origin_span(p.top, p.bottom, area.top, area.bottom, origins.top, origins.bottom)) return std::nullopt;
+  if (!origin_span(p.left, p.right, area.left, area.right, origins.left, origins.right)) return std::nullopt;
+  return origins;
 }
 
 CellRect RangeIndex::reach(const Piece& p, const CellRect& box) {

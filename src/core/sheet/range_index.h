@@ -152,6 +152,9 @@ class RangeIndex {
   }
   // Whether the piece seen from `o` reads a cell of `area`.
   static bool reads(const Piece& p, OneBasedCoord o, const CellRect& area, uint32_t max_row, uint32_t max_col);
+  // Narrows [lo, hi] to the origins from which an interval between the two
+  // bounds can share a coordinate with [a1, a2]; false when none can.
+  static bool origin_span(const Bound& b1, const Bound& b2, uint32_t a1, uint32_t a2, uint32_t& lo, uint32_t& hi);
   // The origins inside `box` from which the piece can read a cell of `area`.
   static std::optional<CellRect> origins_reading(const Piece& p, const CellRect& area, const CellRect& box);
   // Every cell the piece can read from origins inside `box`.

@@ -98,9 +98,8 @@ std::optional<EngineError> Engine::run_pass() {
 
   if (force_full_ || !graph_.reusable(stamp(), previous_owners)) {
     if (force_full_) graph_.invalidate();
-    extent_ = extent();
     extent_exact_ = true;
-    if (auto err = graph_.build(view(), std::move(previous_owners), extent_, stamp())) return err;
+    if (auto err = graph_.build(view(), std::move(previous_owners), extent(), stamp())) return err;
   }
   const std::vector<uint32_t>& order = graph_.order();
 

@@ -18,6 +18,7 @@
 // is rebuilt, classifications are made again and the version counters move
 // on, so nothing worked out for the failed change is taken for a current one.
 #include <cstring>
+#include <exception>
 
 #include "core/sheet/engine.h"
 
@@ -36,6 +37,11 @@ bool identical(const Value& a, const Value& b) {
 }  // namespace
 
 void Engine::begin() {
+  // The C++ runtime keeps its exception state per thread and allocates it at
+  // a thread's first throw; were that the std::bad_alloc of a change that
+  // ran out of memory, the allocation would fail and end the process. Asking
+  // for that state here makes it while there is still memory.
+  [[maybe_unused]] volatile int uncaught = std::uncaught_exceptions();
   journal_.begin(static_cast<uint32_t>(ids_.size()), texts_.mark());
   raw_.begin();
   typed_.begin();
