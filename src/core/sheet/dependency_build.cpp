@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/sheet/dependency_graph.h"
+#include "core/sheet/grown_capacity.h"
 
 namespace quilm {
 
@@ -33,7 +34,7 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
   const size_t ids = s.ids.size();
   // Room for cells that appear later, so that the first changes after a
   // build do not copy the per-cell arrays.
-  const size_t room = ids + ids / 8 + 64;
+  const size_t room = with_room(ids);
 
   // Nodes: raw cells in store order, then pinned anchors without raw text;
   // labels mark them until they get their places in the order.

@@ -65,13 +65,11 @@ class DensePositions {
   // Room for keys below `keys`, growing geometrically.
   void reserve(size_t keys) {
     if (keys > pos_.capacity()) pos_.reserve(grown_capacity(keys, pos_.capacity()));
+    if (keys > pos_.size()) pos_.resize(keys, kNoPosition);
   }
 
  private:
-  void extend(uint32_t key) {
-    reserve(size_t{key} + 1);
-    pos_.resize(size_t{key} + 1, kNoPosition);  // within the capacity: cannot fail
-  }
+  void extend(uint32_t key) { reserve(size_t{key} + 1); }
 
   std::vector<uint32_t> pos_;
 };
