@@ -14,7 +14,7 @@ namespace {
 
 // Labels of a built order start here, so that cells appearing later can take
 // labels below and above every built one.
-constexpr uint32_t kBase = uint32_t{1} << 31;
+constexpr uint32_t kBase = uint32_t{1} << 30;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
   // not, because all of one formula's edges are recorded together.
   std::vector<std::pair<uint32_t, uint32_t>> edges;  // (precedent, dependent)
   std::vector<uint32_t> in_degree(ids, 0);
-  std::vector<uint32_t> recorded_for(ids, kNotNode);  // the formula that last recorded this precedent
+  std::vector<uint32_t> recorded_for(ids, UINT32_MAX);  // the formula that last recorded this precedent
   std::vector<uint32_t> cells_of;  // per template id: the formula nodes using it
   s.raw.for_each([&](uint32_t idx, const RawCell& raw) {
     if (raw.content != Content::Formula || s.pins.contains(idx)) return;
@@ -124,12 +124,10 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
     return err;
   }
 
-  const uint32_t base = order_.size() < UINT32_MAX - kBase ? kBase : 0;
+  const uint32_t base = order_.size() < kNotNode - kBase ? kBase : 0;
   for (size_t i = 0; i < order_.size(); ++i) label_[order_[i]] = base + static_cast<uint32_t>(i);
   front_ = base;  // the next label in front is front_ - 1
   back_ = base + static_cast<uint32_t>(order_.size());
-  marks_.reserve(room);
-  marks_.assign(ids, 0);
   as_built_ = true;
   valid_ = true;
   return std::nullopt;

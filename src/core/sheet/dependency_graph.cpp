@@ -14,7 +14,6 @@ void DependencyGraph::invalidate() noexcept {
 
 void DependencyGraph::grow_to(size_t ids) {
   if (label_.size() < ids) label_.resize(ids, kNotNode);
-  if (marks_.size() < ids) marks_.resize(ids, 0);
 }
 
 void DependencyGraph::mark(FlatMap<uint32_t, uint8_t>& cells, uint32_t idx, bool on) {
@@ -26,9 +25,9 @@ std::vector<uint32_t> DependencyGraph::affected(std::span<const uint32_t> seeds,
   grow_to(s.ids.size());
   std::vector<uint32_t> cells;
   auto mark = [&](uint32_t idx) {
-    if (label_of(idx) == kNotNode || (marks_[idx] & kDirty)) return;
+    if (label_of(idx) == kNotNode || (label_[idx] & kDirty)) return;
     cells.push_back(idx);
-    marks_[idx] |= kDirty;
+    label_[idx] |= kDirty;
   };
   for (uint32_t idx : seeds) mark(idx);
   for (const auto& [idx, on] : volatile_) mark(idx);
@@ -36,11 +35,11 @@ std::vector<uint32_t> DependencyGraph::affected(std::span<const uint32_t> seeds,
   if (as_built_ && cells.size() * 16 >= order_.size()) {
     cells.clear();
     for (uint32_t idx : order_)
-      if (marks_[idx] & kDirty) cells.push_back(idx);
+      if (label_[idx] & kDirty) cells.push_back(idx);
   } else {
     std::sort(cells.begin(), cells.end(), [&](uint32_t a, uint32_t b) { return label_[a] < label_[b]; });
   }
-  for (uint32_t idx : cells) marks_[idx] &= static_cast<uint8_t>(~kDirty);
+  for (uint32_t idx : cells) label_[idx] &= ~kDirty;
   return cells;
 }
 

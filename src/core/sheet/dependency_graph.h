@@ -56,7 +56,7 @@ struct NodeChange {
 
 class DependencyGraph {
  public:
-  static constexpr uint32_t kNotNode = UINT32_MAX;
+  static constexpr uint32_t kNotNode = 0x7FFFFFFF;
 
   // Builds the graph of a full pass over the nodes (raw cells in store
   // order, then pins without raw text), references into spilled areas
@@ -105,8 +105,9 @@ class DependencyGraph {
   std::vector<uint32_t> affected(std::span<const uint32_t> seeds, const SheetView& s);
 
  private:
-  // Scratch marks per cell, clear between calls.
-  static constexpr uint8_t kDirty = 1, kForward = 2, kBackward = 4;
+  // Marks a cell to evaluate while affected() collects them, in its label's
+  // top bit, which labels leave free.
+  static constexpr uint32_t kDirty = 0x80000000;
 
   uint32_t label_of(uint32_t idx) const { return idx < label_.size() ? label_[idx] : kNotNode; }
   void grow_to(size_t ids);
@@ -128,13 +129,12 @@ class DependencyGraph {
   Extent extent_;
 
   std::vector<uint32_t> order_;      // as built
-  std::vector<uint32_t> label_;      // per cell index: its place in the order, or kNotNode
+  std::vector<uint32_t> label_;      // per cell index: its place in the order (below kNotNode), or kNotNode
   std::vector<uint32_t> dep_start_;  // as built, per cell index + 1: where its dependents start
   std::vector<uint32_t> dependents_; // as built: dependents grouped by precedent, in recording order
   FlatMap<uint32_t, uint8_t> volatile_;  // formula cells evaluated at every recalculation
   FlatMap<uint32_t, uint8_t> whole_;     // formula cells that read whole columns or rows
   uint32_t front_ = 0, back_ = 0;    // the labels cells that appear take, before and after all others
-  std::vector<uint8_t> marks_;       // per cell index, scratch
   RangeIndex ranges_;
   GraphStamp ranges_stamp_;          // what ranges_ was built for
   bool ranges_valid_ = false;

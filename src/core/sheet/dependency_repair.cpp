@@ -26,7 +26,8 @@ bool DependencyGraph::order_edge(uint32_t from, uint32_t to, const SheetView& s)
 
   // Forward from `to`: what depends on it and lies in the region.
   std::vector<uint32_t> forward{to}, backward, stack{to};
-  marks_[to] |= kForward;
+  FlatMap<uint32_t, uint8_t> seen_forward, seen_backward;
+  seen_forward.try_emplace(to, uint8_t{1});
   bool cycle = false;
   while (!stack.empty() && !cycle) {
     const uint32_t n = stack.back();
@@ -38,8 +39,7 @@ bool DependencyGraph::order_edge(uint32_t from, uint32_t to, const SheetView& s)
         return;
       }
       const uint32_t l = label_of(w);
-      if (l == kNotNode || l <= lower || l >= upper || (marks_[w] & kForward)) return;
-      marks_[w] |= kForward;
+      if (l == kNotNode || l <= lower || l >= upper || !seen_forward.try_emplace(w, uint8_t{1}).second) return;
       forward.push_back(w);
       stack.push_back(w);
     });
@@ -48,21 +48,18 @@ bool DependencyGraph::order_edge(uint32_t from, uint32_t to, const SheetView& s)
   if (!cycle) {
     backward.push_back(from);
     stack.assign(1, from);
-    marks_[from] |= kBackward;
+    seen_backward.try_emplace(from, uint8_t{1});
     while (!stack.empty()) {
       const uint32_t n = stack.back();
       stack.pop_back();
       for_each_precedent(n, s, [&](uint32_t w) {
         const uint32_t l = label_[w];
-        if (l <= lower || l >= upper || (marks_[w] & kBackward)) return;
-        marks_[w] |= kBackward;
+        if (l <= lower || l >= upper || !seen_backward.try_emplace(w, uint8_t{1}).second) return;
         backward.push_back(w);
         stack.push_back(w);
       });
     }
   }
-  for (uint32_t idx : forward) marks_[idx] &= static_cast<uint8_t>(~kForward);
-  for (uint32_t idx : backward) marks_[idx] &= static_cast<uint8_t>(~kBackward);
   if (cycle) return false;
 
   // The precedent's side takes the lowest of the labels the two sides held,
