@@ -13,7 +13,13 @@ spill references, names (defined, redefined, removed, circular), pins,
 cycles made and broken, a custom function, one that reads a clock the test
 moves between steps, late registration of the date-time extension (native
 types: the recalculation stays incremental) and of a Python custom type
-(every recalculation full from then on).
+(every recalculation full from then on). Rules aimed at the changes the
+incremental recalculation updates its graph for: new cells inside and
+outside the ranges formulas read, deletions of cells that ranges read,
+formulas replaced by formulas of other shapes, content appearing in a
+spilled area and the content blocking a spill going, spills competing for a
+cell when a new cell (or one deleted and written again) reorders them, and
+cycles closed by a new formula and broken again.
 
 `make test` runs a bounded number of examples; `make soak` (QUILM_SOAK=1)
 runs many more and longer sequences.
@@ -32,6 +38,9 @@ SOAK = bool(os.environ.get("QUILM_SOAK"))
 COLUMNS = "ABCDE"
 ROWS = range(1, 9)
 CELLS = [f"{c}{r}" for c in COLUMNS for r in ROWS]
+# Cells no reference names (whole columns and rows aside): new content there
+# widens the sheet's extent.
+OUTSIDE = ["F2", "G9", "A11", "C12", "J20"]
 NAMES = ["RATE", "AREA", "LOOP_A", "LOOP_B"]
 
 cells = st.sampled_from(CELLS)
@@ -90,8 +99,7 @@ def changes(draw, max_size):
     out = []
     for _ in range(draw(st.integers(1, max_size))):
         cell = draw(cells)
-        left = COLUMNS[: COLUMNS.index(cell[0])] or "A"
-        content = plain_texts | formulas(left).map(lambda body: "=" + body) | st.sampled_from(["", "=1+"])
+        content = plain_texts | formulas(left_of(cell)).map(lambda body: "=" + body) | st.sampled_from(["", "=1+"])
         out.append((cell, draw(content)))
     return out
 
@@ -105,6 +113,20 @@ typed_payloads = st.one_of(
 )
 definitions = st.sampled_from(["0.05", "=A1:B2", "=A1*2", "=LOOP_B", "=LOOP_A", "=SEQUENCE(2)", " 5", ""])
 pin_rows = st.sampled_from([[["p"]], [["p", "q"]], [["p"], ["q"]], [["p", "q"], ["r", "s"]]])
+
+
+def left_of(cell):
+    """The columns a formula in `cell` reads: those left of it (A reads A),
+    all of them from outside."""
+    if cell[0] not in COLUMNS:
+        return COLUMNS
+    return COLUMNS[: COLUMNS.index(cell[0])] or "A"
+
+
+def neighbours(cell, reach):
+    """Cells right of and below `cell`, up to `reach` away, as A1 ids."""
+    col, row = cell[0], int(cell[1:])
+    return [f"{chr(ord(col) + dc)}{row + dr}" for dr in range(reach + 1) for dc in range(reach + 1) if dr or dc]
 
 
 def comparable(value):
@@ -141,6 +163,8 @@ class IdentityMachine(RuleBasedStateMachine):
         self.typed = False
         self.datetime = False
         self.plain = set()
+        self.texts = {}  # what each cell holds, as far as the rules need to know
+        self.cycle = []
         clock = self.clock
         for sheet in self.sheets:
             sheet.register_function("DOUBLE", lambda args: (args[0] * 2) if isinstance(args[0], (int, float)) else None)
@@ -151,13 +175,21 @@ class IdentityMachine(RuleBasedStateMachine):
         return (self.incremental, self.full)
 
     def note(self, changes):
-        """Keeps track of the cells that hold plain texts, the ones whose
-        edits the incremental recalculation handles."""
+        """Keeps track of what cells hold: plain texts (the edits the
+        incremental recalculation always handled), formulas, empty cells."""
         for cell, text in changes:
             if text and not text.startswith("="):
                 self.plain.add(cell)
             else:
                 self.plain.discard(cell)
+            if text:
+                self.texts[cell] = text
+            else:
+                self.texts.pop(cell, None)
+
+    def write(self, changes):
+        self.note(changes)
+        self.apply(lambda s: s.set_cells(changes))
 
     def apply(self, operation):
         outcomes = []
@@ -174,27 +206,115 @@ class IdentityMachine(RuleBasedStateMachine):
         dependencies to begin with."""
         changes = [(f"A{r}", data.draw(numbers)) for r in ROWS]
         changes += [(f"{c}{r}", "=" + data.draw(formulas(COLUMNS[: COLUMNS.index(c)]))) for c in "BC" for r in (1, 3, 5)]
-        self.note(changes)
-        self.apply(lambda s: s.set_cells(changes))
+        self.write(changes)
 
     @rule(batch=changes(4))
-    def write(self, batch):
-        self.note(batch)
-        self.apply(lambda s: s.set_cells(batch))
+    def write_batch(self, batch):
+        self.write(batch)
 
     @precondition(lambda self: self.plain)
     @rule(data=st.data(), value=plain_texts)
     def edit_plain(self, data, value):
         cell = data.draw(st.sampled_from(sorted(self.plain)))
-        self.apply(lambda s: s.set_cells([(cell, value)]))
+        self.write([(cell, value)])
+
+    @rule(data=st.data())
+    def new_cell(self, data):
+        """A value or a formula typed into an empty cell, inside the ranges
+        formulas read or outside them."""
+        empty = [c for c in CELLS + OUTSIDE if c not in self.texts]
+        if not empty:
+            return
+        cell = data.draw(st.sampled_from(empty))
+        self.write([(cell, data.draw(plain_texts | formulas(left_of(cell)).map(lambda body: "=" + body)))])
+
+    @rule(data=st.data())
+    def delete_read(self, data):
+        """Deletes a cell with content inside the area formulas read."""
+        filled = sorted(c for c in CELLS if c in self.texts)
+        if filled:
+            self.write([(data.draw(st.sampled_from(filled)), "")])
+
+    @rule(data=st.data())
+    def reshape(self, data):
+        """A formula replaced by one of another shape, or by a value."""
+        cells_with_formulas = sorted(c for c, t in self.texts.items() if t.startswith("="))
+        if not cells_with_formulas:
+            return
+        cell = data.draw(st.sampled_from(cells_with_formulas))
+        self.write([(cell, data.draw(formulas(left_of(cell)).map(lambda body: "=" + body) | numbers))])
+
+    @rule(data=st.data())
+    def blocker(self, data):
+        """Content appears in a spilled area, or content in front of a
+        blocked spill goes."""
+        anchors = [c for c in CELLS if self.incremental.spill_at(c)]
+        blocked = [c for c in CELLS if self.incremental.get(c) == "#SPILL!" and self.texts.get(c, "").startswith("=")]
+        if anchors and (not blocked or data.draw(st.booleans())):
+            anchor = data.draw(st.sampled_from(anchors))
+            members = [c for c in CELLS + OUTSIDE if c != anchor and self.incremental.owner_of(c) == anchor]
+            if members:
+                self.write([(data.draw(st.sampled_from(members)), data.draw(plain_texts))])
+        elif blocked:
+            anchor = data.draw(st.sampled_from(blocked))
+            in_front = [c for c in neighbours(anchor, 3) if c in self.texts]
+            if in_front:
+                self.write([(data.draw(st.sampled_from(in_front)), "")])
+
+    @rule(data=st.data())
+    def compete(self, data):
+        """Two spills that want one cell, the later one reading an empty
+        cell; then a value typed there, which puts that reader after the
+        other spill in the full recalculation's order, so the other spill
+        wins the cell."""
+        col, row = data.draw(st.sampled_from("BCD")), data.draw(st.integers(1, 6))
+        down, across = f"{col}{row}", f"{chr(ord(col) - 1)}{row + 1}"
+        empty = [c for c in OUTSIDE + CELLS if c not in self.texts and c not in (down, across)]
+        source = data.draw(st.sampled_from(empty)) if empty else "J20"
+        pair = [(down, "=SEQUENCE(2)"), (across, f"=SEQUENCE(1,2,{source})")]
+        if data.draw(st.booleans()):
+            pair.reverse()
+        self.write(pair)
+        self.write([(source, data.draw(numbers))])
+
+    @rule(data=st.data())
+    def rewrite(self, data):
+        """A cell deleted and written again in one change: the same content,
+        later in the store's order."""
+        filled = sorted(c for c, t in self.texts.items() if t != "typed")
+        if filled:
+            cell = data.draw(st.sampled_from(filled))
+            self.write([(cell, ""), (cell, self.texts[cell])])
+
+    @rule(data=st.data())
+    def close_cycle(self, data):
+        """A formula reading an empty cell, then a new formula in that cell
+        reading it back: a cycle, made by the new formula."""
+        empty = [c for c in CELLS + OUTSIDE if c not in self.texts]
+        if not empty:
+            return
+        target = data.draw(st.sampled_from(empty))
+        reader = data.draw(st.sampled_from([c for c in CELLS if c != target]))
+        self.write([(reader, f"={target}*2+1")])
+        self.write([(target, data.draw(st.sampled_from([f"={reader}+1", f"=SUM({reader}:{reader})", f"=SEQUENCE(2,1,{reader})"])))])
+        self.cycle = [reader, target]
+
+    @precondition(lambda self: self.cycle)
+    @rule(data=st.data())
+    def break_cycle(self, data):
+        """One cell of the last cycle gets a new formula, a value, or goes."""
+        cell = data.draw(st.sampled_from(self.cycle))
+        self.write([(cell, data.draw(st.sampled_from(["", "7", "=1+2", "=A1*3"])))])
+        self.cycle = []
 
     @rule(changes=st.lists(st.tuples(cells, typed_payloads), min_size=1, max_size=3))
     def write_typed(self, changes):
         for cell, payload in changes:
-            if payload["kind"] == "raw" and payload["value"]:
-                self.plain.add(cell)
+            if payload["kind"] == "raw":
+                self.note([(cell, payload["value"])])
             else:
                 self.plain.discard(cell)
+                self.texts[cell] = "typed"
         self.apply(lambda s: s.set_cells_typed(changes))
 
     @rule(name=st.sampled_from(NAMES), definition=definitions)
@@ -239,7 +359,7 @@ class IdentityMachine(RuleBasedStateMachine):
         assert comparable(a.get_all_typed()) == comparable(b.get_all_typed())
         assert a.pinned_cells() == b.pinned_cells()
         assert a.names() == b.names()
-        for cell in CELLS:
+        for cell in CELLS + OUTSIDE:
             assert a.spill_at(cell) == b.spill_at(cell), cell
             assert a.owner_of(cell) == b.owner_of(cell), cell
             assert a.get_array(cell) == b.get_array(cell), cell

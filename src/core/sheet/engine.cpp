@@ -1,10 +1,12 @@
 // Sheet engine: the input stores, readers, pins and names. The recalculation
-// itself is in recalculation.cpp and incremental.cpp, placement in spill.cpp.
+// itself is in recalculation.cpp and incremental.cpp, placement in spill.cpp,
+// transactions in transaction.cpp.
 #include "core/sheet/engine.h"
 
 #include <algorithm>
 
 #include "base/room_for_one.h"
+#include "core/sheet/grown_capacity.h"
 
 #include "core/sheet/names.h"
 #include "core/syntax/parser.h"
@@ -35,13 +37,20 @@ uint32_t Engine::intern(OneBasedCoord c) {
 void Engine::reserve_for(size_t more) {
   ids_.reserve(more);
   size_t ids = ids_.size() + more;
-  if (ids > computed_.capacity()) computed_.reserve(std::max(ids, computed_.capacity() * 2));
+  if (ids > computed_.capacity()) computed_.reserve(grown_capacity(ids, computed_.capacity()));
   raw_.reserve(raw_.size() + more, ids);
 }
 
-void Engine::touched(uint32_t idx) {
-  if (!settled_ || force_full_) return;  // the next recalculation is a full one anyway
-  touched_.push_back(idx);
+void Engine::remember(uint32_t idx) {
+  if (pending_cells_.find(idx) != pending_cells_.end()) return;
+  if (pending_.size() >= std::max<size_t>(64, raw_.size() / 16)) {
+    needs_full_ = true;  // a change of this size costs what the full recalculation costs
+    return;
+  }
+  const RawCell* raw = raw_.find(idx);
+  room_for_one(pending_);
+  pending_cells_.try_emplace(idx, static_cast<uint32_t>(pending_.size()));
+  pending_.push_back(Pending{idx, raw != nullptr, false, raw ? *raw : RawCell{}});
 }
 
 void Engine::drop_content(RawCell& raw) {
@@ -50,6 +59,7 @@ void Engine::drop_content(RawCell& raw) {
 }
 
 void Engine::write_raw(uint32_t idx, std::string_view text) {
+  note_change(idx);
   const bool formula = !text.empty() && text[0] == '=';
   RawCell cell;
   if (formula) {
@@ -64,36 +74,33 @@ void Engine::write_raw(uint32_t idx, std::string_view text) {
     raw_.put(idx, cell);
     return;
   }
-  if (existing->content == Content::Formula || formula) {
-    // A formula of the same shape keeps the cell's edges.
-    if (!(formula && existing->content == Content::Formula && existing->ref == cell.ref)) structure_changed();
-  } else if (existing->content == Content::Typed) {
+  // A formula of the same shape keeps the cell's edges; plain and typed
+  // cells have none.
+  if ((existing->content == Content::Formula || formula) &&
+      !(formula && existing->content == Content::Formula && existing->ref == cell.ref))
     structure_changed();
-  } else {
-    touched(idx);
-  }
   drop_content(*existing);
   raw_.put(idx, cell);
 }
 
 void Engine::write_typed(uint32_t idx, Value v) {
+  note_change(idx);
   RawCell* existing = raw_.find(idx);
   if (!existing) {
     structure_changed();
     raw_.put(idx, RawCell{0, Content::Typed, false});
   } else if (existing->content != Content::Typed) {
     if (existing->content == Content::Formula) structure_changed();
-    else touched(idx);
     drop_content(*existing);
     raw_.put(idx, RawCell{0, Content::Typed, false});
-  } else {
-    touched(idx);
   }
   typed_.put(idx, std::move(v));
 }
 
 void Engine::delete_cell(uint32_t idx) {
   if (RawCell* existing = raw_.find(idx)) {
+    note_change(idx);
+    if (auto noted = pending_cells_.find(idx); noted != pending_cells_.end()) pending_[noted->second].deleted = true;
     drop_content(*existing);
     raw_.erase(idx);
     structure_changed();
@@ -101,6 +108,7 @@ void Engine::delete_cell(uint32_t idx) {
     // A pinned anchor or a spill member without text of its own: the full
     // recalculation places its value again, which only it can be trusted to.
     structure_changed();
+    needs_full_ = true;
   }
   set_computed(idx, Value());
 }
@@ -108,7 +116,9 @@ void Engine::delete_cell(uint32_t idx) {
 // The raw entry keeps its place in the store: the new text that follows
 // replaces it, or the deletion that follows removes it.
 void Engine::erase_typed(uint32_t idx) {
-  if (typed_.erase(idx)) structure_changed();
+  if (!typed_.contains(idx)) return;
+  note_change(idx);
+  typed_.erase(idx);
 }
 
 void Engine::compact_texts() {
@@ -166,24 +176,24 @@ Value Engine::get(std::string_view id) const {
 std::optional<SpillSize> Engine::spill_at(std::string_view id) const {
   auto idx = ids_.find(id);
   if (!idx) return std::nullopt;
-  auto it = spill_sizes_.find(*idx);
-  if (it == spill_sizes_.end()) return std::nullopt;
+  auto it = spills_.sizes.find(*idx);
+  if (it == spills_.sizes.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<std::string> Engine::owner_of(std::string_view id) const {
   auto idx = ids_.find(id);
   if (!idx) return std::nullopt;
-  auto it = spill_owners_.find(*idx);
-  if (it == spill_owners_.end()) return std::nullopt;
+  auto it = spills_.owners.find(*idx);
+  if (it == spills_.owners.end()) return std::nullopt;
   return ids_.text(it->second);
 }
 
 const ArrayValue* Engine::get_array(std::string_view id) const {
   auto idx = ids_.find(id);
   if (!idx) return nullptr;
-  auto it = spilled_.find(*idx);
-  return it == spilled_.end() ? nullptr : &it->second;
+  auto it = spills_.arrays.find(*idx);
+  return it == spills_.arrays.end() ? nullptr : &it->second;
 }
 
 bool Engine::is_pinned(std::string_view id) const {
@@ -211,6 +221,7 @@ std::optional<std::string> Engine::pin_value(std::string_view id, const std::vec
   transaction([&] {
     uint32_t idx = intern(id);
     structure_changed();
+    needs_full_ = true;
     pins_.put(idx, std::move(pin));
     // The pin's value replaces a plain cell's classification in computed.
     if (RawCell* raw = raw_.find(idx)) raw->classified = false;
@@ -225,6 +236,7 @@ void Engine::unpin_value(std::string_view id) {
   transaction([&] {
     pins_.erase(*idx);
     structure_changed();
+    needs_full_ = true;
     if (RawCell* raw = raw_.find(*idx)) raw->classified = false;
     return recalculate();  // a cycle is not this operation's error
   });

@@ -4,10 +4,10 @@
 //
 // Cell ids are interned once into dense indexes (id_table.h); every per-cell
 // store is keyed by index, so range reads and dependency edges work on
-// numbers, never on id strings. A cell's content is one small record: the
-// offset of its text in the text arena (plain cells), the number of its
-// formula template (formula cells, whose trees are shared by shape), or a
-// mark that its value is in the typed store.
+// numbers, never on id strings. A cell's content is one small record
+// (cell_content.h). The order of recalculation and the dependents of every
+// cell are the dependency graph's (dependency_graph.h); undoing a failed
+// change is the transaction journal's (transaction_journal.h).
 //
 // Every content change is a transaction (transaction.cpp): when it throws,
 // std::bad_alloc above all, the stores are put back as they were before the
@@ -26,12 +26,18 @@
 #include "base/flat_map.h"
 #include "core/eval/eval_context.h"
 #include "core/eval/registry.h"
+#include "core/sheet/blocked_spills.h"
+#include "core/sheet/cell_content.h"
 #include "core/sheet/cell_id.h"
+#include "core/sheet/dependency_graph.h"
 #include "core/sheet/engine_error.h"
 #include "core/sheet/formula_templates.h"
 #include "core/sheet/id_table.h"
 #include "core/sheet/ordered_map.h"
+#include "core/sheet/sheet_view.h"
+#include "core/sheet/spill_records.h"
 #include "core/sheet/text_arena.h"
+#include "core/sheet/transaction_journal.h"
 #include "core/values/array_value.h"
 
 namespace quilm {
@@ -42,11 +48,6 @@ using TypedInput = std::variant<std::string, Value>;
 // One (cell id, raw text) change, viewing texts the caller keeps alive for
 // the duration of the call.
 using CellText = std::pair<std::string_view, std::string_view>;
-
-struct SpillSize {
-  uint32_t rows = 0, cols = 0;
-  friend bool operator==(SpillSize, SpillSize) = default;
-};
 
 class Engine {
  public:
@@ -98,34 +99,6 @@ class Engine {
  private:
   friend class EngineCells;
 
-  enum class Content : uint8_t { Plain, Formula, Typed };
-  struct RawCell {
-    uint32_t ref = 0;  // Plain: text handle; Formula: template id; Typed: unused
-    Content content = Content::Plain;
-    // Plain: computed holds the classification of this text (valid while the
-    // registered types are those it was made with, see classified_types_).
-    bool classified = false;
-  };
-
-  // The dependency order of one pass. It depends only on the node set, the
-  // formula templates, typed inputs, pins, names, the extent and the
-  // previous spill owners, so it is reused while none of those changed. It
-  // keeps the dependents of every node (each once per formula) for the
-  // incremental recalculation.
-  struct Graph {
-    uint64_t structure_version = 0;
-    uint64_t names_version = 0;
-    uint64_t registry_version = 0;
-    FlatMap<uint32_t, uint32_t> owners;  // previous spill owners it was built with
-    uint32_t max_row = 1, max_col = 1;
-    std::vector<uint32_t> order;       // cell indexes in evaluation order
-    std::vector<uint32_t> position;    // per cell index: place in `order`, or kNotNode
-    std::vector<uint32_t> dep_start;   // per cell index + 1: where its dependents start
-    std::vector<uint32_t> dependents;  // cell indexes grouped by precedent, in recording order
-    std::vector<uint32_t> volatile_cells;  // formula cells evaluated at every recalculation
-  };
-  static constexpr uint32_t kNotNode = UINT32_MAX;
-
   // Runs `change`, which edits the stores and recalculates, as one
   // transaction: if it throws, every store is put back as it was and the
   // exception goes on. Upkeep that only saves memory follows a commit.
@@ -169,21 +142,20 @@ class Engine {
   // Ends a cell's raw content (its text or template), keeping the entry.
   void drop_content(RawCell& raw);
   void compact_texts();
-  void touched(uint32_t idx);
+  // Notes the content a cell has before this change first edits it.
+  void note_change(uint32_t idx) {
+    if (settled_ && !force_full_ && !needs_full_) remember(idx);  // else the next recalculation is a full one
+  }
+  void remember(uint32_t idx);
   void structure_changed() { ++structure_version_; }
-  bool is_formula(const RawCell& raw) const { return raw.content == Content::Formula; }
+  GraphStamp stamp() const { return GraphStamp{structure_version_, names_version_, registry_.version()}; }
+  SheetView view() {
+    return SheetView{ids_, raw_, pins_, templates_, names_, names_version_, registry_, spills_.sizes};
+  }
 
   // One full recalculation pass; nothing or a Cycle error.
   std::optional<EngineError> run_pass();
-  // Builds the order for this pass into graph_; a Cycle error when some
-  // nodes cannot be ordered.
-  std::optional<EngineError> build_graph(FlatMap<uint32_t, uint32_t>&& previous_owners);
-  bool graph_reusable(const FlatMap<uint32_t, uint32_t>& owners) const;
-  std::pair<uint32_t, uint32_t> extent() const;
-  // The evaluated tree of a formula cell, or nullptr with `error` set.
-  const Expr* formula_tree(const RawCell& raw, const std::string*& error);
-  // Whether evaluating `tree` may give another answer with the same inputs.
-  bool calls_impure(const Expr& tree) const;
+  Extent extent() const;
   bool types_pure() const;
   // Writes a plain or typed cell's value (the first walk).
   void settle_value(uint32_t idx, RawCell& raw, bool use_cache);
@@ -193,16 +165,20 @@ class Engine {
   void place(uint32_t anchor, ArrayValue a);
   // The spill record placing `a` at `anchor` makes when nothing blocks it.
   std::optional<SpillSize> spill_record_for(uint32_t anchor, const ArrayValue& a) const;
+  // Whether a cell of the area `size` at `anchor` (the anchor itself aside)
+  // has content of its own or a pin: what blocks a spill in any order.
+  bool blocked_by_content(uint32_t anchor, SpillSize size) const;
 
   // The incremental recalculation; false when it cannot be sure to match the
   // full one (the caller then runs that).
   bool recalculate_incrementally();
   bool incremental_allowed() const;
-  // The cells an incremental recalculation evaluates, in evaluation order.
-  std::vector<uint32_t> cells_to_update();
-  uint32_t position_of(uint32_t idx) const {
-    return idx < graph_.position.size() ? graph_.position[idx] : kNotNode;
-  }
+  // The graph changes of this transaction's content changes into `changes`,
+  // the cells whose values changed into `seeds`; false when the change needs
+  // the full recalculation.
+  bool collect_changes(std::vector<NodeChange>& changes, std::vector<uint32_t>& seeds, Extent& extent);
+  // Evaluates `cells` in order; false when a spill record would change.
+  bool evaluate_incrementally(const std::vector<uint32_t>& cells);
 
   // Interned ids and the cell stores.
   IdTable ids_;
@@ -212,39 +188,35 @@ class Engine {
   DenseOrderedMap<Value> typed_;
   std::vector<Value> computed_;  // per interned id; Empty when the cell has no value
   DenseOrderedMap<ArrayValue> pins_;
-  FlatMap<uint32_t, SpillSize> spill_sizes_;
-  FlatMap<uint32_t, uint32_t> spill_owners_;
-  FlatMap<uint32_t, ArrayValue> spilled_;
+  SpillRecords spills_;
+  BlockedSpills blocked_;
   Registry registry_;
   OrderedMap<std::string, std::string> names_;
   uint64_t names_version_ = 1;
   uint64_t structure_version_ = 1;
   uint64_t classified_types_ = 0;  // registry version the classifications were made with
-  Graph graph_;
-  bool graph_valid_ = false;
+  DependencyGraph graph_;
+  // Whether the graph's extent is the sheet's: not once a cell on its edge
+  // was deleted after the last full pass.
+  bool extent_exact_ = false;
 
-  // Incremental recalculation: the cells whose value input changed since the
-  // last recalculation, and whether that one left a settled state (finished,
-  // its spills converged) to start from.
-  std::vector<uint32_t> touched_;
-  std::vector<uint8_t> dirty_;  // per cell index, scratch of the incremental walk
+  // Incremental recalculation: whether the last recalculation left a settled
+  // state (finished, its spills converged) to start from, and what this
+  // transaction changed: each cell's content before its first edit, or
+  // that the change needs the full recalculation anyway.
+  struct Pending {
+    uint32_t idx;
+    bool existed;
+    bool deleted = false;  // deleted during the change: if it has content again, that went to the store's end
+    RawCell before;
+  };
   bool settled_ = false;
   bool force_full_ = false;
+  bool needs_full_ = false;
+  std::vector<Pending> pending_;
+  FlatMap<uint32_t, uint32_t> pending_cells_;  // cell index -> its place in pending_
 
-  // The running transaction: ids from id_mark_ on are new; the values and
-  // spilled arrays it overwrote; the spill records from before it.
-  struct SpillRecords {
-    FlatMap<uint32_t, SpillSize> sizes;
-    FlatMap<uint32_t, uint32_t> owners;
-    FlatMap<uint32_t, ArrayValue> arrays;
-  };
-  bool in_transaction_ = false;
-  uint32_t id_mark_ = 0;
-  TextArena::Mark text_mark_;
-  std::vector<std::pair<uint32_t, Value>> computed_undo_;
-  std::vector<std::pair<uint32_t, ArrayValue>> spilled_undo_;
-  bool spills_saved_ = false;
-  SpillRecords saved_spills_;
+  TransactionJournal journal_;
 };
 
 }  // namespace quilm

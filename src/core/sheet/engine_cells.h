@@ -23,8 +23,8 @@ class EngineCells : public CellSource {
   const ArrayValue* spill(uint32_t row, uint32_t col) const override {
     auto idx = e_.ids_.find(OneBasedCoord{row, col});
     if (!idx) return nullptr;
-    auto it = e_.spilled_.find(*idx);
-    return it == e_.spilled_.end() ? nullptr : &it->second;
+    auto it = e_.spills_.arrays.find(*idx);
+    return it == e_.spills_.arrays.end() ? nullptr : &it->second;
   }
 
  private:

@@ -9,6 +9,7 @@
 namespace quilm {
 
 FormulaTemplates::Id FormulaTemplates::store(Template t) noexcept {
+  t.serial = ++next_serial_;
   if (!free_.empty()) {
     Id id = free_.back();
     free_.pop_back();

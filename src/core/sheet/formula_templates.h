@@ -49,6 +49,9 @@ class FormulaTemplates {
   void rollback() noexcept;
 
   size_t size() const { return templates_.size() - free_.size(); }
+  // Different for every template ever stored here, so that what was worked
+  // out for a template can tell it from a later one under the same id.
+  uint64_t serial(Id id) const { return templates_[id].serial; }
 
  private:
   struct Template {
@@ -60,6 +63,7 @@ class FormulaTemplates {
     uint64_t expanded_for = 0;  // names version of `expanded`
     ExprPtr expanded;
     std::string expand_error;
+    uint64_t serial = 0;
   };
 
   Id store(Template t) noexcept;
@@ -70,6 +74,7 @@ class FormulaTemplates {
   FlatMap<std::string, Id> by_shape_;
   size_t unused_keyed_ = 0;
   ShapeScratch scratch_;
+  uint64_t next_serial_ = 0;
   bool recording_ = false;
   std::vector<Id> acquired_, released_;  // while recording
 };

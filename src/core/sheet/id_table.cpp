@@ -5,6 +5,7 @@
 
 #include "base/room_for_one.h"
 #include "core/internal_error.h"
+#include "core/sheet/grown_capacity.h"
 
 namespace quilm {
 
@@ -63,7 +64,7 @@ std::string IdTable::text(uint32_t idx) const {
 
 void IdTable::reserve(size_t more) {
   size_t ids = coord_.size() + more;
-  if (ids > coord_.capacity()) coord_.reserve(std::max(ids, coord_.capacity() * 2));
+  if (ids > coord_.capacity()) coord_.reserve(grown_capacity(ids, coord_.capacity()));
 }
 
 void IdTable::truncate(size_t mark) noexcept {

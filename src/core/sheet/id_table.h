@@ -33,6 +33,9 @@ class IdTable {
   // Letters+digits coordinates of the id (see IdShape), (0, 0) when none.
   OneBasedCoord coord(uint32_t idx) const { return coord_[idx]; }
   std::string text(uint32_t idx) const;
+  // Whether the id is canonical: found by its coordinates, so formulas can
+  // refer to it.
+  bool canonical(uint32_t idx) const { return odd_text_.empty() || odd_text_.find(idx) == odd_text_.end(); }
   size_t size() const { return coord_.size(); }
   const CellIndex& index() const { return index_; }
 

@@ -26,6 +26,7 @@
 
 #include "base/flat_map.h"
 #include "base/room_for_one.h"
+#include "core/sheet/grown_capacity.h"
 
 namespace quilm {
 
@@ -56,17 +57,20 @@ class DensePositions {
  public:
   uint32_t get(uint32_t key) const { return key < pos_.size() ? pos_[key] : kNoPosition; }
   void set(uint32_t key, uint32_t pos) {
-    if (key >= pos_.size()) reserve(key + 1);
+    if (key >= pos_.size()) extend(key);
     pos_[key] = pos;
   }
   void clear(uint32_t key) { pos_[key] = kNoPosition; }
   void drop_cleared() noexcept {}
   // Room for keys below `keys`, growing geometrically.
   void reserve(size_t keys) {
-    if (keys > pos_.size()) pos_.resize(std::max(keys, pos_.size() * 2), kNoPosition);
+    if (keys > pos_.capacity()) pos_.reserve(grown_capacity(keys, pos_.capacity()));
+    if (keys > pos_.size()) pos_.resize(keys, kNoPosition);
   }
 
  private:
+  void extend(uint32_t key) { reserve(size_t{key} + 1); }
+
   std::vector<uint32_t> pos_;
 };
 
@@ -171,7 +175,7 @@ class InsertionOrderedMap {
   // Room for `entries` entries and keys below `keys`, growing geometrically
   // so that many small batches stay linear overall.
   void reserve(size_t entries, size_t keys) {
-    if (entries > entries_.capacity()) entries_.reserve(std::max(entries, entries_.capacity() * 2));
+    if (entries > entries_.capacity()) entries_.reserve(grown_capacity(entries, entries_.capacity()));
     positions_.reserve(keys);
   }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sheet/grown_capacity.h"
+
 namespace quilm {
 
 class TextArena {
@@ -25,7 +27,7 @@ class TextArena {
   Handle add(std::string_view text) {
     size_t need = bytes_.size() + prefix_size(text.size()) + text.size();
     if (need > UINT32_MAX) throw std::bad_alloc();
-    if (need > bytes_.capacity()) bytes_.reserve(std::max(need, bytes_.capacity() * 2));
+    if (need > bytes_.capacity()) bytes_.reserve(grown_capacity(need, bytes_.capacity()));
     Handle h = static_cast<Handle>(bytes_.size());
     uint64_t n = text.size();
     while (n >= 0x80) {
@@ -67,7 +69,7 @@ class TextArena {
   bool wants_compaction() const { return garbage_ > 4096 && garbage_ * 2 > bytes_.size(); }
   size_t size() const { return bytes_.size(); }
   void reserve(size_t bytes) {
-    if (bytes > bytes_.capacity()) bytes_.reserve(std::max(bytes, bytes_.capacity() * 2));
+    if (bytes > bytes_.capacity()) bytes_.reserve(grown_capacity(bytes, bytes_.capacity()));
   }
 
  private:

@@ -1,16 +1,16 @@
 // Content changes as transactions. A change edits the input stores and then
 // recalculates, and memory can run out anywhere in between; rather than
 // copying the sheet first, each store records what the change overwrites:
-//   - ids interned since begin() are dropped again (the id mark);
+//   - ids interned since begin() are dropped again (the journal's id mark);
 //   - the ordered stores (raw, typed, pins, names) keep the entries they
 //     replaced or erased (ordered_map.h);
 //   - texts added to the arena since begin() are cut off again, and the
 //     formula templates hold back the releases and count back the cells
 //     they gained, so the entries the stores put back still find theirs;
-//   - computed values of cells that existed before are kept as they are
-//     overwritten, and so are spilled arrays that an incremental
-//     recalculation replaces;
-//   - the first full pass keeps the spill records it retires.
+//   - the journal (transaction_journal.h) keeps the computed values of cells
+//     that existed before as they are overwritten, the spilled arrays an
+//     incremental recalculation replaces, and the spill records the first
+//     full pass retires.
 // So a change costs records only for what it touches, and rollback only
 // moves values back, which cannot fail. A recalculation rewrites many values
 // unchanged, so a write of the very value a cell holds is skipped, and costs
@@ -19,7 +19,6 @@
 // on, so nothing worked out for the failed change is taken for a current one.
 #include <cstring>
 
-#include "base/room_for_one.h"
 #include "core/sheet/engine.h"
 
 namespace quilm {
@@ -37,9 +36,7 @@ bool identical(const Value& a, const Value& b) {
 }  // namespace
 
 void Engine::begin() {
-  in_transaction_ = true;
-  id_mark_ = static_cast<uint32_t>(ids_.size());
-  text_mark_ = texts_.mark();
+  journal_.begin(static_cast<uint32_t>(ids_.size()), texts_.mark());
   raw_.begin();
   typed_.begin();
   pins_.begin();
@@ -53,48 +50,33 @@ void Engine::commit() noexcept {
   pins_.commit();
   names_.commit();
   templates_.commit();
-  std::vector<std::pair<uint32_t, Value>>().swap(computed_undo_);
-  std::vector<std::pair<uint32_t, ArrayValue>>().swap(spilled_undo_);
-  saved_spills_ = SpillRecords{};
-  spills_saved_ = false;
-  in_transaction_ = false;
+  journal_.end();
 }
 
 void Engine::rollback() noexcept {
-  for (auto it = computed_undo_.rbegin(); it != computed_undo_.rend(); ++it)
-    computed_[it->first] = std::move(it->second);
-  std::vector<std::pair<uint32_t, Value>>().swap(computed_undo_);
-
-  ids_.truncate(id_mark_);
-  computed_.resize(id_mark_);
+  journal_.restore_computed(computed_);
+  ids_.truncate(journal_.id_mark());
+  computed_.resize(journal_.id_mark());
 
   raw_.rollback();
   typed_.rollback();
   pins_.rollback();
   names_.rollback();
   templates_.rollback();
-  texts_.rollback(text_mark_);
+  texts_.rollback(journal_.text_mark());
+  journal_.restore_spills(spills_);
+  journal_.end();
 
-  if (spills_saved_) {
-    spill_sizes_ = std::move(saved_spills_.sizes);
-    spill_owners_ = std::move(saved_spills_.owners);
-    spilled_ = std::move(saved_spills_.arrays);
-    saved_spills_ = SpillRecords{};
-    spills_saved_ = false;
-  }
-  // Arrays an incremental pass replaced, in place of the same anchors.
-  for (auto it = spilled_undo_.rbegin(); it != spilled_undo_.rend(); ++it)
-    spilled_.find(it->first)->second = std::move(it->second);
-  std::vector<std::pair<uint32_t, ArrayValue>>().swap(spilled_undo_);
-
-  graph_valid_ = false;
+  graph_.invalidate();
+  blocked_.clear();
   structure_changed();
   ++names_version_;
   classified_types_ = 0;
   settled_ = false;
-  touched_.clear();
-  std::fill(dirty_.begin(), dirty_.end(), 0);
-  in_transaction_ = false;
+  extent_exact_ = false;
+  pending_.clear();
+  pending_cells_.clear();
+  needs_full_ = false;
 }
 
 void Engine::tidy() noexcept {
@@ -108,29 +90,22 @@ void Engine::tidy() noexcept {
 
 void Engine::set_computed(uint32_t idx, Value v) {
   if (identical(computed_[idx], v)) return;
-  if (in_transaction_ && idx < id_mark_) {
-    room_for_one(computed_undo_);
-    computed_undo_.emplace_back(idx, std::move(computed_[idx]));
-  }
+  if (journal_.keeps(idx)) journal_.keep_computed(idx, computed_[idx]);
   computed_[idx] = std::move(v);
 }
 
 FlatMap<uint32_t, uint32_t> Engine::retire_spill_records() {
-  if (in_transaction_ && !spills_saved_) {
-    FlatMap<uint32_t, uint32_t> owners = spill_owners_;
-    saved_spills_.sizes = std::move(spill_sizes_);
-    saved_spills_.owners = std::move(spill_owners_);
-    saved_spills_.arrays = std::move(spilled_);
-    spills_saved_ = true;
-    spill_sizes_.clear();
-    spill_owners_.clear();
-    spilled_.clear();
+  blocked_.clear();
+  if (journal_.active() && !journal_.spills_saved()) {
+    FlatMap<uint32_t, uint32_t> owners = spills_.owners;
+    journal_.save_spills(std::move(spills_));
+    spills_ = SpillRecords{};
     return owners;
   }
-  spill_sizes_.clear();
-  spilled_.clear();
-  FlatMap<uint32_t, uint32_t> owners = std::move(spill_owners_);
-  spill_owners_.clear();
+  spills_.sizes.clear();
+  spills_.arrays.clear();
+  FlatMap<uint32_t, uint32_t> owners = std::move(spills_.owners);
+  spills_.owners.clear();
   return owners;
 }
 
