@@ -38,10 +38,6 @@ def parse_rect(text: str) -> Rect:
     return Rect(info["start"]["row"], info["start"]["col"], info["end_row"], info["end_col"])
 
 
-def cell_id(row: int, col: int) -> str:
-    return quilm.cell_id(row, col)
-
-
 def index_argument(value: object, name: str) -> int:
     """An int argument that is an index (a bool is refused, as for the sheet)."""
     if isinstance(value, bool):

@@ -14,7 +14,7 @@ from typing import TYPE_CHECKING
 import quilm
 
 from quilm_grid import _native
-from quilm_grid._addresses import MAX_INDEX, Rect, cell_id, parse_rect
+from quilm_grid._addresses import MAX_INDEX, Rect, parse_rect
 
 if TYPE_CHECKING:
     from quilm_grid._entries import Change, Entry
@@ -92,7 +92,7 @@ def paste(target_cell: str, clip: Clip, cells: dict[str, Entry]) -> list[Change]
     _check_fits(top, left, clip.rows, clip.cols)
     d_row, d_col = top - clip.top, left - clip.left
     written: list[Change] = [
-        (cell_id(top + r, left + c), shifted(entry, d_row, d_col)) for r, c, entry in clip.cells
+        (quilm.cell_id(top + r, left + c), shifted(entry, d_row, d_col)) for r, c, entry in clip.cells
     ]
     return _with_clears(Rect(top, left, top + clip.rows - 1, left + clip.cols - 1), written, cells)
 
@@ -116,4 +116,4 @@ def fill(source_text: str, target_text: str, cells: dict[str, Entry]) -> list[Ch
             for c in range(first_col, target.right + 1, width):
                 written.append((r, c, shifted(cells[key], r - row, c - col)))
     written.sort(key=lambda w: (w[0], w[1]))  # row by row, as a spreadsheet fills
-    return _with_clears(target, [(cell_id(r, c), entry) for r, c, entry in written], cells)
+    return _with_clears(target, [(quilm.cell_id(r, c), entry) for r, c, entry in written], cells)

@@ -11,7 +11,7 @@ from typing import TYPE_CHECKING
 
 import quilm
 
-from quilm_grid._addresses import MAX_INDEX, Rect, cell_id
+from quilm_grid._addresses import MAX_INDEX, Rect
 
 if TYPE_CHECKING:
     from quilm_grid._entries import Change
@@ -26,7 +26,7 @@ def paste_csv(target_cell: str, text: str) -> list[Change]:
     for r, fields in enumerate(csv.reader(io.StringIO(text, newline=""))):
         if top + r > MAX_INDEX or (fields and left + len(fields) - 1 > MAX_INDEX):
             raise ValueError("the CSV text reaches past the last row or column of the grid")
-        changes.extend((cell_id(top + r, left + c), field or None) for c, field in enumerate(fields))
+        changes.extend((quilm.cell_id(top + r, left + c), field or None) for c, field in enumerate(fields))
     return changes
 
 
@@ -36,5 +36,5 @@ def to_csv(sheet: quilm.Sheet, rect: Rect) -> str:
     writer = csv.writer(out, lineterminator="\n")
     get = sheet.get
     for row in range(rect.top, rect.bottom + 1):
-        writer.writerow([get(cell_id(row, col)) or "" for col in range(rect.left, rect.right + 1)])
+        writer.writerow([get(quilm.cell_id(row, col)) or "" for col in range(rect.left, rect.right + 1)])
     return out.getvalue()

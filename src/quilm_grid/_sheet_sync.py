@@ -12,7 +12,7 @@ empty and recalculating it costs nothing, then every cell in one call.
 
 from __future__ import annotations
 
-from collections.abc import Sequence
+from collections.abc import Callable, Sequence
 from typing import TYPE_CHECKING, cast
 
 import quilm
@@ -33,6 +33,18 @@ def is_cycle(error: BaseException) -> bool:
     return isinstance(error, ValueError) and str(error).startswith(CYCLE_PREFIX)
 
 
+def cycle_of(call: Callable[..., object], *args: object) -> ValueError | None:
+    """Runs a content-changing sheet call; returns the cycle it reported (the
+    change stays applied) and lets every other error through."""
+    try:
+        call(*args)
+    except ValueError as e:
+        if not is_cycle(e):
+            raise
+        return e
+    return None
+
+
 def change_was_applied(error: BaseException) -> bool:
     """Whether a sheet call that raised `error` applied its change: a cycle and
     an interrupt raised from a hook (KeyboardInterrupt, SystemExit: the call
@@ -48,40 +60,21 @@ def write_cells(sheet: quilm.Sheet, changes: Sequence[Change], typed: bool | Non
     """One set_cells (or set_cells_typed) call; returns the cycle it reported.
     With `typed` given (whether any value is a typed payload), the changes are
     taken to be ready for set_cells already: "" deletes, no None."""
-    try:
-        if typed is None:
-            typed = has_typed(changes)
-            if not typed:
-                changes = sheet_changes_raw(changes)
-        if typed:
-            sheet.set_cells_typed(sheet_changes_typed([(k, v or None) for k, v in changes]))
-        else:
-            sheet.set_cells(cast("list[tuple[str, str]]", changes))
-    except ValueError as e:
-        if not is_cycle(e):
-            raise
-        return e
-    return None
+    if typed is None:
+        typed = has_typed(changes)
+        if not typed:
+            changes = sheet_changes_raw(changes)
+    if typed:
+        return cycle_of(sheet.set_cells_typed, sheet_changes_typed([(k, v or None) for k, v in changes]))
+    return cycle_of(sheet.set_cells, cast("list[tuple[str, str]]", changes))
 
 
 def set_name(sheet: quilm.Sheet, name: str, definition: str) -> ValueError | None:
-    try:
-        sheet.set_name(name, definition)
-    except ValueError as e:
-        if not is_cycle(e):
-            raise
-        return e
-    return None
+    return cycle_of(sheet.set_name, name, definition)
 
 
 def remove_name(sheet: quilm.Sheet, name: str) -> ValueError | None:
-    try:
-        sheet.remove_name(name)
-    except ValueError as e:
-        if not is_cycle(e):
-            raise
-        return e
-    return None
+    return cycle_of(sheet.remove_name, name)
 
 
 def refused_definition(name: str, definition: str) -> str | None:
@@ -102,13 +95,7 @@ def unpin(sheet: quilm.Sheet, anchor: str, cells: dict[str, Entry]) -> ValueErro
     sheet.unpin_value(anchor)
     if anchor in cells:
         return None
-    try:
-        sheet.set_cells([(anchor, "")])
-    except ValueError as e:
-        if not is_cycle(e):
-            raise
-        return e
-    return None
+    return cycle_of(sheet.set_cells, [(anchor, "")])
 
 
 def build_sheet(

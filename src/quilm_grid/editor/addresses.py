@@ -17,10 +17,6 @@ class RequestError(ValueError):
     """A request the editor refuses; its text goes back to the page."""
 
 
-def cell_id(row: int, col: int) -> str:
-    return quilm.cell_id(row, col)
-
-
 def parse_cell(text: object) -> tuple[int, int]:
     """Zero-based (row, column) of an A1 id inside the editor's sheet."""
     if not isinstance(text, str) or not text or len(text) > 12:
@@ -51,4 +47,4 @@ def parse_rect(text: object) -> tuple[int, int, int, int]:
 
 
 def rect_text(top: int, left: int, bottom: int, right: int) -> str:
-    return f"{cell_id(top, left)}:{cell_id(bottom, right)}"
+    return f"{quilm.cell_id(top, left)}:{quilm.cell_id(bottom, right)}"

@@ -22,7 +22,7 @@ from typing import Any
 import quilm
 from quilm_grid import Grid
 
-from .addresses import RequestError, cell_id, parse_cell, parse_rect, rect_text
+from .addresses import RequestError, parse_cell, parse_rect, rect_text
 from .limits import (MAX_CLIPS, MAX_COLS, MAX_RAW_CHARS, MAX_ROWS, MAX_STRUCTURAL_COUNT,
                      MAX_VIEW_CELLS, MAX_WRITE_CELLS)
 from .presentation import Presentation
@@ -196,7 +196,7 @@ class Document:
         clip = self._clips.get(request.get("clip"))  # type: ignore[arg-type]
         if clip is None:
             raise RequestError("nothing copied to paste")
-        at = cell_id(row, col)
+        at = quilm.cell_id(row, col)
         return lambda: self.grid.paste(at, clip)
 
     def _paste_csv(self, request: dict[str, Any]) -> Callable[[], Any]:
@@ -207,7 +207,7 @@ class Document:
         cells = sum(len(record) for record in csv.reader(io.StringIO(text)))
         if cells > MAX_WRITE_CELLS:
             raise RequestError(f"a paste may hold at most {MAX_WRITE_CELLS} cells")
-        at = cell_id(row, col)
+        at = quilm.cell_id(row, col)
         return lambda: self.grid.paste_csv(at, text)
 
 
