@@ -19,8 +19,6 @@ struct OneBasedCoord {
   friend bool operator==(OneBasedCoord, OneBasedCoord) = default;
 };
 
-inline uint64_t pack(OneBasedCoord c) { return (static_cast<uint64_t>(c.row) << 32) | c.col; }
-
 // Upper-case column letters for a column number (A = 1).
 std::string column_letters(uint32_t col);
 // Canonical id for 1-based coordinates ("B12").
