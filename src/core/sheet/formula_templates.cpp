@@ -20,18 +20,27 @@ FormulaTemplates::Id FormulaTemplates::store(Template t) noexcept {
   return static_cast<Id>(templates_.size() - 1);
 }
 
+std::optional<FormulaTemplates::Id> FormulaTemplates::reuse(const std::string& key) {
+  auto it = by_shape_.find(std::string_view(key));
+  if (it == by_shape_.end()) return std::nullopt;
+  Template& t = templates_[it->second];
+  if (t.cells++ == 0) --unused_keyed_;
+  if (recording_) acquired_.push_back(it->second);
+  return it->second;
+}
+
 FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin origin) {
   std::string_view body = text.substr(!text.empty() && text[0] == '=' ? 1 : 0);
   if (recording_) room_for_one(acquired_);
-  bool shaped = formula_shape(body, origin, scratch_);
+  const bool shaped = formula_shape(body, origin, scratch_);
   if (shaped) {
-    auto it = by_shape_.find(std::string_view(scratch_.key));
-    if (it != by_shape_.end()) {
-      Template& t = templates_[it->second];
-      if (t.cells++ == 0) --unused_keyed_;
-      if (recording_) acquired_.push_back(it->second);
-      return it->second;
-    }
+    if (auto id = reuse(scratch_.key)) return *id;
+  } else {
+    // A formula that does not lex fails alike wherever it is written (the
+    // message depends on its text alone), so its failure is shared by text:
+    // a column of "=SUM(#REF!)" is parsed once.
+    failure_key_.assign(1, kFailureKeyMark).append(body);
+    if (auto id = reuse(failure_key_)) return *id;
   }
   // Everything that can fail comes before the template is stored.
   Template t;
@@ -40,23 +49,23 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   std::string key;
   if (auto* err = std::get_if<std::string>(&parsed)) {
     t.error = std::move(*err);
-    shaped = false;
+    t.keyed = !shaped;  // a shape that fails to parse keeps one template per cell
+    if (!shaped) key = failure_key_;
   } else {
     t.parsed = std::move(std::get<ExprPtr>(parsed));
     t.has_names = contains_names(t.parsed->root());
     t.keyed = shaped;
-    if (shaped) {
-      key = scratch_.key;
-      by_shape_.reserve(by_shape_.size() + 1);
-    }
+    if (shaped) key = scratch_.key;
   }
+  if (t.keyed) by_shape_.reserve(by_shape_.size() + 1);
   if (free_.empty()) {
     if (templates_.size() >= UINT32_MAX) throw InternalError("too many formula templates");
     room_for_one(templates_);
     if (free_.capacity() < templates_.capacity()) free_.reserve(templates_.capacity());
   }
+  const bool keyed = t.keyed;
   Id id = store(std::move(t));
-  if (shaped) by_shape_.try_emplace(std::move(key), id);  // room reserved above
+  if (keyed) by_shape_.try_emplace(std::move(key), id);  // room reserved above
   if (recording_) acquired_.push_back(id);
   return id;
 }

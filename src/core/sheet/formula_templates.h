@@ -4,7 +4,8 @@
 // formula cell costs the sheet one template number. A template keeps its
 // tree with references relative to the cell, the expansion of its names for
 // the names in force, and how many cells use it. Templates of formulas that
-// do not parse hold the message and belong to one cell.
+// do not parse hold the message; those that do not even lex are shared by
+// the formula's exact text.
 //
 // Between begin() and commit() the table records the cells it gained and
 // holds back the releases, so that rollback() can put every count back
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +60,7 @@ class FormulaTemplates {
     ExprPtr parsed;       // relative references; nullptr: `error` holds the message
     std::string error;
     uint32_t cells = 0;
-    bool keyed = false;   // listed in by_shape_
+    bool keyed = false;   // listed in by_shape_ (by shape, or a failure by text)
     bool has_names = false;
     uint64_t expanded_for = 0;  // names version of `expanded`
     ExprPtr expanded;
@@ -66,6 +68,12 @@ class FormulaTemplates {
     uint64_t serial = 0;
   };
 
+  // Shape keys start with a token kind; failures to lex are keyed by this
+  // mark and the formula's text.
+  static constexpr char kFailureKeyMark = '\xff';
+
+  // The template listed under `key`, counting one more cell, if there is one.
+  std::optional<Id> reuse(const std::string& key);
   Id store(Template t) noexcept;
   void drop(Id id) noexcept;
 
@@ -74,6 +82,7 @@ class FormulaTemplates {
   FlatMap<std::string, Id> by_shape_;
   size_t unused_keyed_ = 0;
   ShapeScratch scratch_;
+  std::string failure_key_;
   uint64_t next_serial_ = 0;
   bool recording_ = false;
   std::vector<Id> acquired_, released_;  // while recording

@@ -100,3 +100,29 @@ TEST(FormulaTemplates, ShapesShareOneTemplateAndFailuresStayApart) {
   t.collect();  // too few unused templates to bother
   EXPECT_EQ(t.acquire("=B5*2+1", RefOrigin{5, 3}), a);
 }
+
+TEST(FormulaTemplates, FormulasThatDoNotLexShareOneTemplateByText) {
+  FormulaTemplates t;
+  OrderedMap<std::string, std::string> names;
+  const std::string* error = nullptr;
+  auto first = t.acquire("=SUM(#REF!)+1", RefOrigin{1, 2});
+  auto second = t.acquire("=SUM(#REF!)+1", RefOrigin{7, 9});
+  auto other = t.acquire("=SUM(#REF!)+2", RefOrigin{1, 2});
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, other);
+  EXPECT_EQ(t.tree(first, names, 1, error), nullptr);
+  EXPECT_EQ(*error, "Unexpected character: ! at position 8");
+  EXPECT_EQ(t.tree(other, names, 1, error), nullptr);
+  EXPECT_EQ(*error, "Unexpected character: ! at position 8");
+  // Still in use by one cell after the other lets go; kept for reuse after both.
+  t.release(first);
+  EXPECT_EQ(t.tree(second, names, 1, error), nullptr);
+  t.release(second);
+  EXPECT_EQ(t.acquire("=SUM(#REF!)+1", RefOrigin{3, 3}), first);
+  // A rolled-back acquisition gives its count back.
+  t.begin();
+  t.acquire("=SUM(#REF!)+1", RefOrigin{4, 4});
+  t.rollback();
+  t.release(first);
+  EXPECT_EQ(t.acquire("=SUM(#REF!)+1", RefOrigin{5, 5}), first);
+}
