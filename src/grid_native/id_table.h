@@ -47,8 +47,8 @@ class CoordTable {
   void add(CellAddress a, Value value) {
     const uint64_t key = pack(a);
     for (size_t i = slot(a);; i = (i + 1) & mask_) {
-      if (!slots_[i].used) {
-        slots_[i] = {key, value, true};
+      if (slots_[i].key == kEmpty) {
+        slots_[i] = {key, value};
         return;
       }
       if (slots_[i].key == key) return;
@@ -58,16 +58,17 @@ class CoordTable {
   const Value* find(CellAddress a) const {
     const uint64_t key = pack(a);
     for (size_t i = slot(a);; i = (i + 1) & mask_) {
-      if (!slots_[i].used) return nullptr;
+      if (slots_[i].key == kEmpty) return nullptr;
       if (slots_[i].key == key) return &slots_[i].value;
     }
   }
 
  private:
+  // No cell has row and column 2^32 - 1 (both stop at kMaxIndex), so that key marks a free slot.
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
   struct Slot {
-    uint64_t key = 0;
+    uint64_t key = kEmpty;
     Value value{};
-    bool used = false;
   };
   static uint64_t pack(CellAddress a) { return (uint64_t{a.row} << 32) | a.col; }
   size_t slot(CellAddress a) const {

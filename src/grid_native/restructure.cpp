@@ -103,11 +103,29 @@ struct Collected {
   }
 };
 
+// The text of a str key to read a canonical id from: its characters straight
+// from the object when it is compact ASCII (every canonical id made as a
+// plain str is), else its UTF-8 form; empty (no id) when it has none.
+std::string_view key_text(PyObject* key) {
+  if (PyUnicode_IS_COMPACT_ASCII(key))
+    return {static_cast<const char*>(PyUnicode_DATA(key)), static_cast<size_t>(PyUnicode_GET_LENGTH(key))};
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(key, &size);
+  if (!utf8) {
+    PyErr_Clear();  // lone surrogates: not a canonical id
+    return {};
+  }
+  return {utf8, static_cast<size_t>(size)};
+}
+
 // First pass: every surviving cell with its new id, and the formulas to
-// rewrite as jobs over their UTF-8 text.
+// rewrite as jobs over their UTF-8 text. The store is read once, into
+// borrowed (key, value) pairs; the later passes walk that array.
 bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
   const auto n = static_cast<size_t>(PyDict_GET_SIZE(cells));
   out.cells.reserve(n);
+  std::vector<std::pair<PyObject*, PyObject*>> entries;
+  entries.reserve(n);
   // The coordinates of every key, and the ids by coordinates.
   std::vector<std::optional<CellAddress>>& addresses = out.addresses;
   addresses.reserve(n);
@@ -120,11 +138,8 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
       PyErr_SetString(PyExc_TypeError, "cell ids must be str");
       return false;
     }
-    std::string_view id;
-    PyObject* holder = nullptr;
-    if (!utf8_view(key, id, holder)) return false;
-    Py_XDECREF(holder);  // a canonical id is ASCII and never needs one
-    addresses.push_back(parse_cell_address(id));
+    entries.emplace_back(key, value);
+    addresses.push_back(parse_cell_address(key_text(key)));
     if (const auto& at = addresses.back()) {
       first_row = std::min(first_row, at->row);
       first_col = std::min(first_col, at->col);
@@ -133,12 +148,12 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
   }
   out.span = Span::of(first_row, first_col, std::max(first_col, last_col));
   IdTable& ids = out.old_ids = IdTable(n, out.span);
-  pos = 0;
-  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i)
-    if (addresses[i]) ids.add(*addresses[i], key);
+  for (size_t i = 0; i < n; ++i)
+    if (addresses[i]) ids.add(*addresses[i], entries[i].first);
   std::string scratch;
-  pos = 0;
-  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
+  for (size_t i = 0; i < n; ++i) {
+    key = entries[i].first;
+    value = entries[i].second;
     std::optional<CellAddress> at = addresses[i];
     PyObject* new_key = at ? moved_key(edit, key, *at, ids, scratch) : Py_NewRef(key);
     if (!new_key) return false;
@@ -186,63 +201,99 @@ int same_entry(PyObject* a, PyObject* b) {
   return PyObject_RichCompareBool(a, b, Py_EQ);  // typed payload dicts of str, float and bool
 }
 
+// Where each old entry's place is after the edit: the index in `c.cells` of
+// the cell that lands there, or nullptr when none does.
+const size_t* landing(const Collected& c, const CoordTable<size_t>& placed, size_t i, size_t& unmoved) {
+  if (c.addresses[i]) return placed.find(*c.addresses[i]);
+  if (c.moved_to[i] < 0) return nullptr;
+  unmoved = static_cast<size_t>(c.moved_to[i]);  // other ids never move
+  return &unmoved;
+}
+
 // The edit as changes to the sheet that holds the old store: the new store
 // in the order the sheet's store will have after them (kept cells where they
 // were, then new ones), the changes ("" deletes), and the number of typed
-// values written. Nothing (no error) when there would be more than `limit`.
+// values written. Nothing (no error) when there would be more than `limit`:
+// the changes are counted first, before anything is built.
 PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
   CoordTable<size_t> placed(c.cells.size(), c.span);
   for (size_t j = 0; j < c.cells.size(); ++j)
     if (c.cells[j].at) placed.add(*c.cells[j].at, j);
+  // Per old entry: 0 kept as it is, 1 deleted, 2 written. The places that
+  // empty or fill are counted before any value is compared: when they alone
+  // are too many, no value needs reading.
+  std::vector<uint8_t> fate(c.addresses.size(), 0);
+  Py_ssize_t count = 0;
+  for (size_t i = 0; i < fate.size(); ++i) {
+    size_t unmoved = 0;
+    if (!landing(c, placed, i, unmoved)) {
+      fate[i] = 1;
+      if (++count > limit) return Py_NewRef(Py_None);
+    }
+  }
+  for (MovedCell& cell : c.cells)
+    if (cell.at && !c.old_ids.find(*cell.at) && ++count > limit) return Py_NewRef(Py_None);
+  Py_ssize_t pos = 0;
+  PyObject *key, *value;
+  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
+    if (fate[i] == 1) continue;
+    size_t unmoved = 0;
+    const int same = same_entry(value, c.cells[*landing(c, placed, i, unmoved)].value);
+    if (same < 0) return nullptr;
+    if (same) continue;
+    fate[i] = 2;
+    if (++count > limit) return Py_NewRef(Py_None);
+  }
   // The old store copied (a copy of a dict's table, not an insert per entry)
   // and changed where the edit changes it: kept cells stay in place.
   Owned ordered(PyDict_Copy(cells)), changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
   if (!ordered.p || !changes.p || !writes.p || !empty.p) return nullptr;
-  Py_ssize_t count = 0, typed = 0, pos = 0;
-  PyObject *key, *value;
+  Py_ssize_t typed = 0;
+  pos = 0;
   for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
-    const size_t* now = nullptr;
-    const size_t unmoved = static_cast<size_t>(c.moved_to[i]);
-    if (c.addresses[i]) now = placed.find(*c.addresses[i]);
-    else if (c.moved_to[i] >= 0) now = &unmoved;  // other ids never move
-    if (!now) {
+    if (fate[i] == 0) continue;
+    if (fate[i] == 1) {
       if (PyDict_DelItem(ordered.p, key) < 0 || !append_pair(changes.p, key, empty.p)) return nullptr;
-    } else {
-      PyObject* entry = c.cells[*now].value;
-      const int same = same_entry(value, entry);
-      if (same < 0) return nullptr;
-      if (same) continue;
-      if (PyDict_SetItem(ordered.p, key, entry) < 0 || !append_pair(writes.p, key, entry)) return nullptr;
-      typed += PyDict_Check(entry);
+      continue;
     }
-    if (++count > limit) return Py_NewRef(Py_None);
+    size_t unmoved = 0;
+    PyObject* entry = c.cells[*landing(c, placed, i, unmoved)].value;
+    if (PyDict_SetItem(ordered.p, key, entry) < 0 || !append_pair(writes.p, key, entry)) return nullptr;
+    typed += PyDict_Check(entry);
   }
   for (MovedCell& cell : c.cells) {
     if (!cell.at || c.old_ids.find(*cell.at)) continue;
     if (PyDict_SetItem(ordered.p, cell.key, cell.value) < 0 || !append_pair(writes.p, cell.key, cell.value))
       return nullptr;
     typed += PyDict_Check(cell.value);
-    if (++count > limit) return Py_NewRef(Py_None);
   }
   const Py_ssize_t n = PyList_GET_SIZE(changes.p);
   if (PyList_SetSlice(changes.p, n, n, writes.p) < 0) return nullptr;
   return Py_BuildValue("(OOnO)", ordered.p, changes.p, typed, Py_True);
 }
 
-// The new store and its pairs for loading a new sheet.
+// The new store and its pairs for loading a new sheet. The store is made at
+// its final size (no table rebuilt while it fills) and each pair takes over
+// the collected cell's references.
 PyObject* fresh(Collected& c) {
   const auto n = static_cast<Py_ssize_t>(c.cells.size());
-  Owned out(PyDict_New());
+  Owned out(_PyDict_NewPresized(n));
   Owned pairs(PyList_New(n));
   if (!out.p || !pairs.p) return nullptr;
   Py_ssize_t typed = 0;
   for (Py_ssize_t i = 0; i < n; ++i) {
     MovedCell& cell = c.cells[static_cast<size_t>(i)];
     if (PyDict_Check(cell.value)) ++typed;
-    PyObject* pair = pair_of(cell.key, cell.value);
+    PyObject* pair = PyTuple_New(2);
     if (!pair) return nullptr;
+    PyObject* key = cell.key;
+    PyObject* value = cell.value;
+    PyTuple_SET_ITEM(pair, 0, key);  // the tuple owns them from here
+    PyTuple_SET_ITEM(pair, 1, value);
+    cell.key = cell.value = nullptr;
+    if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle to look for
     PyList_SET_ITEM(pairs.p, i, pair);  // the list owns it from here
-    if (PyDict_SetItem(out.p, cell.key, cell.value) < 0) return nullptr;
+    if (PyDict_SetItem(out.p, key, value) < 0) return nullptr;
   }
   return Py_BuildValue("(NNnO)", out.release(), pairs.release(), typed, Py_False);
 }
@@ -261,8 +312,13 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
   PyObject* last_str = nullptr;
   for (MovedCell& cell : collected.cells) {
     if (cell.job < 0 || !collected.jobs[static_cast<size_t>(cell.job)].changed) continue;
-    const std::string& text = collected.jobs[static_cast<size_t>(cell.job)].result;
-    if (!last_text || *last_text != text) {
+    const RewriteJob& job = collected.jobs[static_cast<size_t>(cell.job)];
+    const std::string& text = job.result;
+    if (job.repeat && !last_str) {
+      PyErr_SetString(PyExc_SystemError, "restructure: a repeated text without its first");
+      return nullptr;
+    }
+    if (!job.repeat && (!last_text || *last_text != text)) {
       last_str = str_from_utf8(text);
       if (!last_str) return nullptr;
       last_text = &text;

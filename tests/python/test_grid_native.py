@@ -144,6 +144,33 @@ def test_the_in_place_limit_falls_back_to_a_new_store():
     assert _native.restructure(cells, 0, 0, 1, 0, 11)[3] is True
 
 
+@pytest.mark.parametrize("kind, limit, in_place", [
+    (2, 19, False),  # a column inserted before A: ten places empty and ten fill, before any value is read
+    (2, 20, True),
+    (0, 10, False),  # a row inserted: two places change, then nine values
+    (0, 11, True),
+])
+def test_the_in_place_limit_counts_places_and_values(kind, limit, in_place):
+    cells = {f"A{i}": str(i) for i in range(1, 11)}
+    assert _native.restructure(cells, kind, 0, 1, 0, limit)[3] is in_place
+
+
+def test_a_column_of_formulas_turned_into_one_text_shares_it():
+    # Deleting column A turns every "=SUM(A..)" into one text; a formula the
+    # class cannot serve, and unchanged ones, come between the runs of it.
+    cells = {}
+    for row in range(1, 41):
+        cells[f"B{row}"] = f"=SUM(A{row}:A{row + 9})+MAX(A{row}:A{row + 9})"
+        if row in (10, 25):
+            cells[f"C{row}"] = f"=A{row}+A{row}0+D{row}"
+        if row in (11, 30):
+            cells[f"D{row}"] = "=1+2"
+    store, pairs, _, _ = _native.restructure(cells, 3, 0, 1, 0, -1)
+    assert store == expected_store(cells, 3, 0, 1, 0) and pairs == list(store.items())
+    refs = [v for k, v in store.items() if k.startswith("A")]
+    assert refs[0] == "=SUM(#REF!)+MAX(#REF!)" and all(v is refs[0] for v in refs[:10])
+
+
 def test_typed_entries_and_surrogates_pass_through():
     # (A formula the lexer refuses, such as one with an emoji outside a string, stays as it is.)
     cells = {"A1": {"kind": "number", "value": 1.0}, "A2": "=A1&\"\ud800\"", "A3": "=A1 \U0001f600"}
