@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid_native/py_text.h"
 
@@ -258,6 +259,87 @@ PyObject* encode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   return chunks;
 }
 
+namespace {
+
+// The number of whole records at the start of a chunk (a first pass over the
+// bytes alone, so that the store and its pairs are made at their final size).
+Py_ssize_t count_records(Reader r) {
+  Py_ssize_t n = 0;
+  std::string_view skipped;
+  while (r.p != r.end && r.bytes(skipped) && r.p != r.end) {
+    const uint8_t kind = *r.p++;
+    bool ok = false;
+    if (kind == kRaw || kind == kString) ok = r.bytes(skipped);
+    else if (kind == kNumber) ok = r.end - r.p >= 8 && (r.p += 8, true);
+    else if (kind == kBoolean) ok = r.p != r.end && (++r.p, true);
+    else if (kind == kCustom) ok = r.bytes(skipped) && r.bytes(skipped);
+    if (!ok) break;
+    ++n;
+  }
+  return n;
+}
+
+// The chunks' buffers, released at scope exit.
+struct Buffers {
+  std::vector<Py_buffer> views;
+  Buffers() = default;
+  Buffers(const Buffers&) = delete;
+  Buffers& operator=(const Buffers&) = delete;
+  ~Buffers() {
+    for (Py_buffer& v : views) PyBuffer_Release(&v);
+  }
+};
+
+PyObject* decode_all(PyObject* seq) {
+  Buffers buffers;
+  Py_ssize_t expected = 0;
+  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); i < n; ++i) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) return nullptr;
+    buffers.views.push_back(view);
+    const auto* p = static_cast<const unsigned char*>(view.buf);
+    expected += count_records(Reader{p, p + view.len});
+  }
+  PyObject* cells = _PyDict_NewPresized(expected);
+  PyObject* pairs = PyList_New(expected);
+  Py_ssize_t typed_count = 0, made = 0;
+  ShortTexts short_texts;
+  bool ok = cells && pairs;
+  for (Py_buffer& view : buffers.views) {
+    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
+    while (ok && r.p != r.end) {
+      PyObject* key = r.text();
+      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
+      PyObject* pair = value && made < expected ? PyTuple_New(2) : nullptr;
+      if (!pair) {
+        Py_XDECREF(key);
+        Py_XDECREF(value);
+        ok = false;
+        break;
+      }
+      PyTuple_SET_ITEM(pair, 0, key);  // the pair owns both from here
+      PyTuple_SET_ITEM(pair, 1, value);
+      if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
+      PyList_SET_ITEM(pairs, made++, pair);
+      const Py_ssize_t before = PyDict_GET_SIZE(cells);
+      ok = PyDict_SetItem(cells, key, value) == 0;
+      if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
+        PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
+        ok = false;
+      }
+    }
+    if (!ok) break;
+  }
+  if (!ok || made != expected) {
+    Py_XDECREF(cells);
+    Py_XDECREF(pairs);  // its unfilled slots are NULL, which a list's release skips
+    return corrupt();
+  }
+  return Py_BuildValue("(NNn)", cells, pairs, typed_count);
+}
+
+}  // namespace
+
 PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs != 1) {
     PyErr_SetString(PyExc_TypeError, "decode_cells(chunks)");
@@ -266,44 +348,15 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
   const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
-  PyObject* cells = PyDict_New();
-  PyObject* pairs = PyList_New(0);
-  Py_ssize_t typed_count = 0;
-  ShortTexts short_texts;
-  bool ok = cells && pairs;
-  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); ok && i < n; ++i) {
-    Py_buffer view;
-    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) {
-      ok = false;
-      break;
-    }
-    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
-    while (ok && r.p != r.end) {
-      PyObject* key = r.text();
-      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
-      PyObject* pair = value ? PyTuple_Pack(2, key, value) : nullptr;
-      if (pair && PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
-      const Py_ssize_t before = PyDict_GET_SIZE(cells);
-      ok = pair && PyDict_SetItem(cells, key, value) == 0;
-      if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
-        PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
-        ok = false;
-      }
-      ok = ok && PyList_Append(pairs, pair) == 0;
-      Py_XDECREF(key);
-      Py_XDECREF(value);
-      Py_XDECREF(pair);
-    }
-    PyBuffer_Release(&view);
+  PyObject* out = nullptr;
+  try {
+    out = decode_all(seq);
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
   }
   Py_DECREF(seq);
   if (gc_was_enabled) PyGC_Enable();
-  if (!ok) {
-    Py_XDECREF(cells);
-    Py_XDECREF(pairs);
-    return corrupt();
-  }
-  return Py_BuildValue("(NNn)", cells, pairs, typed_count);
+  return out;
 }
 
 }  // namespace quilm::grid

@@ -1,6 +1,7 @@
 #include "grid_native/restructure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -42,11 +43,17 @@ bool needs_rewrite(const AxisEdit& edit, std::string_view text) {
                           : cols_all_before(text, edit.first_affected()));
 }
 
+// The old store as read: its (key, value) pairs in order (borrowed: the
+// store holds them) and, by place, the index of each canonical id's pair.
+struct OldCells {
+  std::vector<std::pair<PyObject*, PyObject*>> entries;
+  CoordTable<size_t> places{0, Span{}};
+};
+
 // The id a cell at `at` has after the edit (and `at` becomes its new place): `key` itself when it does not
 // move, Py_None when its row or column is deleted, an id object another cell
 // had or a new one, NULL with an error set when it would be pushed off the grid.
-PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const IdTable& ids,
-                    std::string& scratch) {
+PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const OldCells& old, std::string& scratch) {
   std::optional<uint64_t> index = edit.map_index(edit.on_rows() ? at.row : at.col);
   if (!index) return Py_NewRef(Py_None);
   if (*index > kMaxIndex) {
@@ -57,7 +64,7 @@ PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const 
   uint32_t& moved = edit.on_rows() ? at.row : at.col;
   if (*index == moved) return Py_NewRef(key);
   moved = static_cast<uint32_t>(*index);
-  if (PyObject* const* existing = ids.find(at)) return Py_NewRef(*existing);
+  if (const size_t* existing = old.places.find(at)) return Py_NewRef(old.entries[*existing].first);
   scratch.clear();
   append_cell_address(scratch, at);
   return str_from_utf8(scratch);
@@ -93,7 +100,7 @@ struct Collected {
   std::vector<std::optional<CellAddress>> addresses;
   std::vector<ptrdiff_t> moved_to;
   Span span;
-  IdTable old_ids{0, Span{}};
+  OldCells old;
   ~Collected() {
     for (MovedCell& c : cells) {
       Py_XDECREF(c.key);
@@ -124,7 +131,7 @@ std::string_view key_text(PyObject* key) {
 bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
   const auto n = static_cast<size_t>(PyDict_GET_SIZE(cells));
   out.cells.reserve(n);
-  std::vector<std::pair<PyObject*, PyObject*>> entries;
+  std::vector<std::pair<PyObject*, PyObject*>>& entries = out.old.entries;
   entries.reserve(n);
   // The coordinates of every key, and the ids by coordinates.
   std::vector<std::optional<CellAddress>>& addresses = out.addresses;
@@ -147,15 +154,15 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
     }
   }
   out.span = Span::of(first_row, first_col, std::max(first_col, last_col));
-  IdTable& ids = out.old_ids = IdTable(n, out.span);
+  out.old.places = CoordTable<size_t>(n, out.span);
   for (size_t i = 0; i < n; ++i)
-    if (addresses[i]) ids.add(*addresses[i], entries[i].first);
+    if (addresses[i]) out.old.places.add(*addresses[i], i);
   std::string scratch;
   for (size_t i = 0; i < n; ++i) {
     key = entries[i].first;
     value = entries[i].second;
     std::optional<CellAddress> at = addresses[i];
-    PyObject* new_key = at ? moved_key(edit, key, *at, ids, scratch) : Py_NewRef(key);
+    PyObject* new_key = at ? moved_key(edit, key, *at, out.old, scratch) : Py_NewRef(key);
     if (!new_key) return false;
     if (new_key == Py_None) {
       Py_DECREF(new_key);
@@ -232,7 +239,7 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
     }
   }
   for (MovedCell& cell : c.cells)
-    if (cell.at && !c.old_ids.find(*cell.at) && ++count > limit) return Py_NewRef(Py_None);
+    if (cell.at && !c.old.places.find(*cell.at) && ++count > limit) return Py_NewRef(Py_None);
   Py_ssize_t pos = 0;
   PyObject *key, *value;
   for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
@@ -262,7 +269,7 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
     typed += PyDict_Check(entry);
   }
   for (MovedCell& cell : c.cells) {
-    if (!cell.at || c.old_ids.find(*cell.at)) continue;
+    if (!cell.at || c.old.places.find(*cell.at)) continue;
     if (PyDict_SetItem(ordered.p, cell.key, cell.value) < 0 || !append_pair(writes.p, cell.key, cell.value))
       return nullptr;
     typed += PyDict_Check(cell.value);
@@ -298,6 +305,22 @@ PyObject* fresh(Collected& c) {
   return Py_BuildValue("(NNnO)", out.release(), pairs.release(), typed, Py_False);
 }
 
+// The str the old store holds where the cell lands, when it holds this very
+// text there (a new reference), else NULL. A row inserted above a column of
+// filled-down formulas gives each of them the text its new place had: the
+// old str serves, and the sheet sees no change there.
+PyObject* same_text_there(const Collected& c, const MovedCell& cell, const std::string& text) {
+  if (!cell.at) return nullptr;
+  const size_t* there = c.old.places.find(*cell.at);
+  if (!there) return nullptr;
+  PyObject* old = c.old.entries[*there].second;
+  if (!PyUnicode_CheckExact(old) || !PyUnicode_IS_COMPACT_ASCII(old) ||
+      static_cast<size_t>(PyUnicode_GET_LENGTH(old)) != text.size() ||
+      std::memcmp(PyUnicode_DATA(old), text.data(), text.size()) != 0)
+    return nullptr;
+  return Py_NewRef(old);
+}
+
 PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_place_limit) {
   // Hundreds of thousands of new tuples would each count towards the cyclic
   // collector's thresholds and set it scanning the heap again and again;
@@ -319,7 +342,8 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
       return nullptr;
     }
     if (!job.repeat && (!last_text || *last_text != text)) {
-      last_str = str_from_utf8(text);
+      last_str = same_text_there(collected, cell, text);
+      if (!last_str) last_str = str_from_utf8(text);
       if (!last_str) return nullptr;
       last_text = &text;
     } else {

@@ -171,6 +171,13 @@ def test_a_column_of_formulas_turned_into_one_text_shares_it():
     assert refs[0] == "=SUM(#REF!)+MAX(#REF!)" and all(v is refs[0] for v in refs[:10])
 
 
+def test_a_row_inserted_above_filled_down_formulas_leaves_their_places_unchanged():
+    cells = {f"B{i}": f"=SUM(A{i}:A{i + 9})" for i in range(1, 30)}
+    ordered, changes, _, in_place = _native.restructure(cells, 0, 0, 1, 0, 10)
+    assert in_place and changes == [("B1", ""), ("B30", "=SUM(A30:A39)")]
+    assert all(ordered[k] is cells[k] for k in cells if k != "B1")  # the old texts serve
+
+
 def test_typed_entries_and_surrogates_pass_through():
     # (A formula the lexer refuses, such as one with an emoji outside a string, stays as it is.)
     cells = {"A1": {"kind": "number", "value": 1.0}, "A2": "=A1&\"\ud800\"", "A3": "=A1 \U0001f600"}
