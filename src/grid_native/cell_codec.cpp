@@ -1,12 +1,16 @@
 #include "grid_native/cell_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "grid_native/cell_address.h"
+#include "grid_native/id_table.h"
 #include "grid_native/py_text.h"
 
 namespace quilm::grid {
@@ -290,7 +294,50 @@ struct Buffers {
   }
 };
 
-PyObject* decode_all(PyObject* seq) {
+// The first id that occurs twice among the pairs (borrowed), or NULL; sets
+// `failed` with an error set when the check itself failed. Canonical ids are
+// told apart by place, other ids (rare) through a set.
+PyObject* repeated_id(PyObject* pairs, bool& failed) {
+  failed = false;
+  const Py_ssize_t n = PyList_GET_SIZE(pairs);
+  std::vector<std::optional<CellAddress>> places(static_cast<size_t>(n));
+  uint32_t first_row = kMaxIndex, first_col = kMaxIndex, last_col = 0;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* key = PyTuple_GET_ITEM(PyList_GET_ITEM(pairs, i), 0);
+    if (!PyUnicode_IS_COMPACT_ASCII(key)) continue;  // what the decoder makes of every canonical id
+    auto& at = places[static_cast<size_t>(i)] = parse_cell_address(
+        {static_cast<const char*>(PyUnicode_DATA(key)), static_cast<size_t>(PyUnicode_GET_LENGTH(key))});
+    if (at) {
+      first_row = std::min(first_row, at->row);
+      first_col = std::min(first_col, at->col);
+      last_col = std::max(last_col, at->col);
+    }
+  }
+  CoordTable<char> seen(static_cast<size_t>(n), Span::of(first_row, first_col, std::max(first_col, last_col)));
+  PyObject* others = nullptr;
+  PyObject* found = nullptr;
+  for (Py_ssize_t i = 0; i < n && !found; ++i) {
+    PyObject* key = PyTuple_GET_ITEM(PyList_GET_ITEM(pairs, i), 0);
+    if (const auto& at = places[static_cast<size_t>(i)]) {
+      if (!seen.add(*at, 1)) found = key;
+      continue;
+    }
+    if (!others && !(others = PySet_New(nullptr))) {
+      failed = true;
+      break;
+    }
+    const Py_ssize_t before = PySet_GET_SIZE(others);
+    if (PySet_Add(others, key) < 0) {
+      failed = true;
+      break;
+    }
+    if (PySet_GET_SIZE(others) == before) found = key;
+  }
+  Py_XDECREF(others);
+  return found;
+}
+
+PyObject* decode_all(PyObject* seq, bool make_store) {
   Buffers buffers;
   Py_ssize_t expected = 0;
   for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); i < n; ++i) {
@@ -300,7 +347,7 @@ PyObject* decode_all(PyObject* seq) {
     const auto* p = static_cast<const unsigned char*>(view.buf);
     expected += count_records(Reader{p, p + view.len});
   }
-  PyObject* cells = _PyDict_NewPresized(expected);
+  PyObject* cells = make_store ? _PyDict_NewPresized(expected) : Py_NewRef(Py_None);
   PyObject* pairs = PyList_New(expected);
   Py_ssize_t typed_count = 0, made = 0;
   ShortTexts short_texts;
@@ -321,6 +368,7 @@ PyObject* decode_all(PyObject* seq) {
       PyTuple_SET_ITEM(pair, 1, value);
       if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
       PyList_SET_ITEM(pairs, made++, pair);
+      if (!make_store) continue;
       const Py_ssize_t before = PyDict_GET_SIZE(cells);
       ok = PyDict_SetItem(cells, key, value) == 0;
       if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
@@ -329,6 +377,11 @@ PyObject* decode_all(PyObject* seq) {
       }
     }
     if (!ok) break;
+  }
+  if (ok && !make_store && made == expected) {
+    bool failed = false;
+    if (PyObject* twice = repeated_id(pairs, failed)) PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", twice);
+    ok = !failed && !PyErr_Occurred();
   }
   if (!ok || made != expected) {
     Py_XDECREF(cells);
@@ -341,16 +394,18 @@ PyObject* decode_all(PyObject* seq) {
 }  // namespace
 
 PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 1) {
-    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks)");
+  if (nargs != 1 && nargs != 2) {
+    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks, make_store=True)");
     return nullptr;
   }
+  const int make_store = nargs == 2 ? PyObject_IsTrue(args[1]) : 1;
+  if (make_store < 0) return nullptr;
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
   const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
   PyObject* out = nullptr;
   try {
-    out = decode_all(seq);
+    out = decode_all(seq, make_store != 0);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
   }

@@ -43,15 +43,15 @@ class CoordTable {
     mask_ = capacity - 1;
   }
 
-  // Keeps the first value added for a place.
-  void add(CellAddress a, Value value) {
+  // Keeps the first value added for a place; false when the place had one.
+  bool add(CellAddress a, Value value) {
     const uint64_t key = pack(a);
     for (size_t i = slot(a);; i = (i + 1) & mask_) {
       if (slots_[i].key == kEmpty) {
         slots_[i] = {key, value};
-        return;
+        return true;
       }
-      if (slots_[i].key == key) return;
+      if (slots_[i].key == key) return false;
     }
   }
 

@@ -279,12 +279,13 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
   return Py_BuildValue("(OOnO)", ordered.p, changes.p, typed, Py_True);
 }
 
-// The new store and its pairs for loading a new sheet. The store is made at
-// its final size (no table rebuilt while it fills) and each pair takes over
-// the collected cell's references.
-PyObject* fresh(Collected& c) {
+// The new store and its pairs for loading a new sheet (with `make_store`
+// false, None for the store: the caller makes it from the pairs when it needs
+// it). The store is made at its final size (no table rebuilt while it fills)
+// and each pair takes over the collected cell's references.
+PyObject* fresh(Collected& c, bool make_store) {
   const auto n = static_cast<Py_ssize_t>(c.cells.size());
-  Owned out(_PyDict_NewPresized(n));
+  Owned out(make_store ? _PyDict_NewPresized(n) : Py_NewRef(Py_None));
   Owned pairs(PyList_New(n));
   if (!out.p || !pairs.p) return nullptr;
   Py_ssize_t typed = 0;
@@ -300,7 +301,7 @@ PyObject* fresh(Collected& c) {
     cell.key = cell.value = nullptr;
     if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle to look for
     PyList_SET_ITEM(pairs.p, i, pair);  // the list owns it from here
-    if (PyDict_SetItem(out.p, key, value) < 0) return nullptr;
+    if (make_store && PyDict_SetItem(out.p, key, value) < 0) return nullptr;
   }
   return Py_BuildValue("(NNnO)", out.release(), pairs.release(), typed, Py_False);
 }
@@ -321,7 +322,7 @@ PyObject* same_text_there(const Collected& c, const MovedCell& cell, const std::
   return Py_NewRef(old);
 }
 
-PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_place_limit) {
+PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_place_limit, bool make_store) {
   // Hundreds of thousands of new tuples would each count towards the cyclic
   // collector's thresholds and set it scanning the heap again and again;
   // nothing made here can form a cycle.
@@ -356,16 +357,18 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
     if (diff != Py_None) return diff;
     Py_DECREF(diff);
   }
-  return fresh(collected);
+  return fresh(collected, make_store);
 }
 
 }  // namespace
 
 PyObject* restructure(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 6) {
-    PyErr_SetString(PyExc_TypeError, "restructure(cells, kind, a, b, c, in_place_limit)");
+  if (nargs != 6 && nargs != 7) {
+    PyErr_SetString(PyExc_TypeError, "restructure(cells, kind, a, b, c, in_place_limit, make_store=True)");
     return nullptr;
   }
+  const int make_store = nargs == 7 ? PyObject_IsTrue(args[6]) : 1;
+  if (make_store < 0) return nullptr;
   if (!PyDict_CheckExact(args[0])) {
     PyErr_SetString(PyExc_TypeError, "restructure: cells must be a dict");
     return nullptr;
@@ -386,7 +389,7 @@ PyObject* restructure(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   }
   try {
     const AxisEdit edit(edit_kind, static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c));
-    return restructure_impl(args[0], edit, in_place_limit);
+    return restructure_impl(args[0], edit, in_place_limit, make_store != 0);
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }

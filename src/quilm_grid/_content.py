@@ -42,9 +42,15 @@ if TYPE_CHECKING:
 class Content:
     """cells: id -> Entry; names: upper-case name -> definition (every name,
     including those the sheet refused); broken: the names held back from the
-    sheet because their definition does not parse; pins: anchor -> rows."""
+    sheet because their definition does not parse; pins: anchor -> rows.
 
-    __slots__ = ("cells", "names", "broken", "pins")
+    A content made from a list of cells (a structural edit's result, a file
+    just read) keeps that list, with the count of typed entries in it, and
+    makes the store from it when `cells` is first read: a sheet is loaded
+    from the list itself, and a step that is undone before anything reads
+    its cells never makes that store at all. The list's ids are distinct."""
+
+    __slots__ = ("_cells", "_pending", "names", "broken", "pins")
 
     def __init__(
         self,
@@ -52,11 +58,40 @@ class Content:
         names: dict[str, str] | None = None,
         broken: frozenset[str] = frozenset(),
         pins: dict[str, Rows] | None = None,
+        pending: tuple[list[tuple[str, Entry]], int] | None = None,
     ) -> None:
-        self.cells: dict[str, Entry] = {} if cells is None else cells
+        self._cells: dict[str, Entry] | None = {} if cells is None and pending is None else cells
+        self._pending = pending if cells is None else None
         self.names: dict[str, str] = {} if names is None else names
         self.broken: frozenset[str] = broken
         self.pins: dict[str, Rows] = {} if pins is None else pins
+
+    @property
+    def cells(self) -> dict[str, Entry]:
+        cells = self._cells
+        if cells is None:
+            assert self._pending is not None
+            cells = self._cells = dict(self._pending[0])
+            self._pending = None
+        return cells
+
+    @cells.setter
+    def cells(self, cells: dict[str, Entry]) -> None:
+        self._cells = cells
+        self._pending = None
+
+    def cell_count(self) -> int:
+        if self._cells is not None:
+            return len(self._cells)
+        assert self._pending is not None
+        return len(self._pending[0])
+
+    def cell_pairs(self) -> tuple[list[tuple[str, Entry]], int]:
+        """The cells in order, for loading a sheet, with the count of typed entries."""
+        if self._pending is not None:
+            return self._pending
+        cells = self.cells
+        return list(cells.items()), _native.typed_count(cells)
 
     def live_names(self) -> list[tuple[str, str]]:
         """The names the sheet holds, in order."""
@@ -159,9 +194,11 @@ class ContentLog:
 
     # --- writes -------------------------------------------------------------
 
-    def write(self, key: str, value: Entry | None) -> None:
+    def write(self, key: str, value: Entry | None, cells: dict[str, Entry] | None = None) -> None:
+        """Writes one cell; `cells`, when given, is the content's store."""
         assert self.replaced_from is None, "no write after replace_cells"
-        cells = self.content.cells
+        if cells is None:
+            cells = self.content.cells
         old: Before = cells.get(key, ABSENT)
         before = self.cells_before.setdefault(key, old)
         if value is None:
@@ -182,8 +219,9 @@ class ContentLog:
             cells[key] = value
 
     def write_all(self, changes: list[Change]) -> None:
+        cells = self.content.cells  # read once: no write replaces the store
         for key, value in changes:
-            self.write(key, value)
+            self.write(key, value, cells)
 
     def replace_cells(self, cells: dict[str, Entry]) -> None:
         """Swaps the whole store for another (undo putting keys back mid-store);
@@ -215,6 +253,8 @@ class ContentLog:
         return pb is not None and (pb != self.content.pins or list(pb) != list(self.content.pins))
 
     def cell_delta(self) -> CellDelta:
+        if not self.cells_before:
+            return CellDelta([], [], [], [], self.content.cell_count())  # the store need not be made
         cells = self.content.cells
         replacements: list[tuple[str, Entry, Entry]] = []
         appended = 0
@@ -243,6 +283,8 @@ class ContentLog:
             content.pins = self.pins_before
         if self.names_before is not None:
             content.names, content.broken = self.names_before
+        if self.replaced_from is None and not self.cells_before:
+            return  # no cell was written: the store (perhaps not made yet) is as it was
         cells = content.cells if self.replaced_from is None else self.replaced_from
         if self.order is None:
             for key, old in self.cells_before.items():

@@ -156,11 +156,11 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
     if not all(isinstance(c, bytes) for c in chunks):
         raise _corrupt(where, "a chunk of cells is not a blob")
     try:
-        cells: dict[str, Entry]
-        cells, pairs, typed = _native.decode_cells(chunks)
+        pairs: list[tuple[str, Entry]]
+        _, pairs, typed = _native.decode_cells(chunks, False)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
-    content = Content(cells)
+    content = Content(pending=(pairs, typed))  # the store is made when first read
     broken = set()
     for name, definition in names:
         if not isinstance(name, str) or not isinstance(definition, str) or name != name.upper():

@@ -94,6 +94,9 @@ def restructured(content: Content, kind: EditKind, a: int, b: int, c: int, may_c
     names, broken = _names(content, kind, a, b, c) if content.names else ({}, frozenset[str]())
     same_names_and_pins = names == content.names and broken == content.broken and pins == content.pins
     limit = len(content.cells) * 3 // 4 if may_change_in_place and same_names_and_pins else -1
-    cells: dict[str, Entry]
-    cells, pairs, typed, in_place = _native.restructure(content.cells, int(kind), a, b, c, limit)
-    return Restructured(Content(cells, names, broken, pins), pairs, typed, in_place)
+    cells: dict[str, Entry] | None
+    cells, pairs, typed, in_place = _native.restructure(content.cells, int(kind), a, b, c, limit, False)
+    if in_place:
+        return Restructured(Content(cells, names, broken, pins), pairs, typed, in_place)
+    # The new store is made from its pairs when something first reads it.
+    return Restructured(Content(None, names, broken, pins, (pairs, typed)), pairs, typed, in_place)

@@ -226,3 +226,17 @@ def test_decoding_bad_data_raises_and_never_reads_past_it():
             pass
     with pytest.raises(ValueError, match="twice"):
         _native.decode_cells([good, good])
+
+
+def test_without_the_store_the_pairs_are_the_same_and_repeated_ids_are_still_refused():
+    cells = {"A1": "1", "B1": "=A1*2", "total": "=B1", "é": "x", "A01": "y", "C7": {"kind": "boolean", "value": True}}
+    for kind in (0, 2, 3):
+        with_store = _native.restructure(cells, kind, 0, 1, 0, -1)
+        assert _native.restructure(cells, kind, 0, 1, 0, -1, False) == (None, *with_store[1:])
+    chunks = [data for _, data in _native.encode_cells(cells, 2)]
+    assert _native.decode_cells(chunks, False) == (None, list(cells.items()), 1)
+    for twice in ("A1", "total", "é"):
+        doubled = [*chunks, _native.encode_cells({twice: "again"}, 1)[0][1]]
+        for make_store in (True, False):
+            with pytest.raises(ValueError, match=f"holds {twice} twice"):
+                _native.decode_cells(doubled, make_store)
