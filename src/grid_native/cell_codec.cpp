@@ -1,16 +1,13 @@
 #include "grid_native/cell_codec.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "grid_native/cell_address.h"
-#include "grid_native/id_table.h"
+#include "grid_native/distinct_ids.h"
 #include "grid_native/py_text.h"
 
 namespace quilm::grid {
@@ -283,6 +280,20 @@ Py_ssize_t count_records(Reader r) {
   return n;
 }
 
+// A strong reference released at scope exit.
+struct Owned {
+  PyObject* p = nullptr;
+  explicit Owned(PyObject* o) : p(o) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { Py_XDECREF(p); }
+};
+
+PyObject* twice(PyObject* key) {
+  PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
+  return nullptr;
+}
+
 // The chunks' buffers, released at scope exit.
 struct Buffers {
   std::vector<Py_buffer> views;
@@ -294,49 +305,6 @@ struct Buffers {
   }
 };
 
-// The first id that occurs twice among the pairs (borrowed), or NULL; sets
-// `failed` with an error set when the check itself failed. Canonical ids are
-// told apart by place, other ids (rare) through a set.
-PyObject* repeated_id(PyObject* pairs, bool& failed) {
-  failed = false;
-  const Py_ssize_t n = PyList_GET_SIZE(pairs);
-  std::vector<std::optional<CellAddress>> places(static_cast<size_t>(n));
-  uint32_t first_row = kMaxIndex, first_col = kMaxIndex, last_col = 0;
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    PyObject* key = PyTuple_GET_ITEM(PyList_GET_ITEM(pairs, i), 0);
-    if (!PyUnicode_IS_COMPACT_ASCII(key)) continue;  // what the decoder makes of every canonical id
-    auto& at = places[static_cast<size_t>(i)] = parse_cell_address(
-        {static_cast<const char*>(PyUnicode_DATA(key)), static_cast<size_t>(PyUnicode_GET_LENGTH(key))});
-    if (at) {
-      first_row = std::min(first_row, at->row);
-      first_col = std::min(first_col, at->col);
-      last_col = std::max(last_col, at->col);
-    }
-  }
-  CoordTable<char> seen(static_cast<size_t>(n), Span::of(first_row, first_col, std::max(first_col, last_col)));
-  PyObject* others = nullptr;
-  PyObject* found = nullptr;
-  for (Py_ssize_t i = 0; i < n && !found; ++i) {
-    PyObject* key = PyTuple_GET_ITEM(PyList_GET_ITEM(pairs, i), 0);
-    if (const auto& at = places[static_cast<size_t>(i)]) {
-      if (!seen.add(*at, 1)) found = key;
-      continue;
-    }
-    if (!others && !(others = PySet_New(nullptr))) {
-      failed = true;
-      break;
-    }
-    const Py_ssize_t before = PySet_GET_SIZE(others);
-    if (PySet_Add(others, key) < 0) {
-      failed = true;
-      break;
-    }
-    if (PySet_GET_SIZE(others) == before) found = key;
-  }
-  Py_XDECREF(others);
-  return found;
-}
-
 PyObject* decode_all(PyObject* seq, bool make_store) {
   Buffers buffers;
   Py_ssize_t expected = 0;
@@ -345,50 +313,57 @@ PyObject* decode_all(PyObject* seq, bool make_store) {
     if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) return nullptr;
     buffers.views.push_back(view);
     const auto* p = static_cast<const unsigned char*>(view.buf);
-    expected += count_records(Reader{p, p + view.len});
+    if (make_store) expected += count_records(Reader{p, p + view.len});  // the store's size
   }
-  PyObject* cells = make_store ? _PyDict_NewPresized(expected) : Py_NewRef(Py_None);
-  PyObject* pairs = PyList_New(expected);
-  Py_ssize_t typed_count = 0, made = 0;
+  Owned cells(make_store ? _PyDict_NewPresized(expected) : Py_NewRef(Py_None));
+  if (!cells.p) return nullptr;
+  std::vector<PyObject*> made;  // the pairs, owned until the list takes them
+  struct Release {
+    std::vector<PyObject*>& pairs;
+    ~Release() {
+      for (PyObject* p : pairs) Py_DECREF(p);
+    }
+  } release{made};
+  made.reserve(static_cast<size_t>(expected));
+  IdCheck ids;
+  Py_ssize_t typed_count = 0;
   ShortTexts short_texts;
-  bool ok = cells && pairs;
   for (Py_buffer& view : buffers.views) {
     Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
-    while (ok && r.p != r.end) {
-      PyObject* key = r.text();
+    while (r.p != r.end) {
+      std::string_view id;
+      if (!r.bytes(id)) return corrupt();
+      PyObject* key = str_from_utf8(id);
       PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
-      PyObject* pair = value && made < expected ? PyTuple_New(2) : nullptr;
+      PyObject* pair = value ? PyTuple_New(2) : nullptr;
       if (!pair) {
         Py_XDECREF(key);
         Py_XDECREF(value);
-        ok = false;
-        break;
+        return corrupt();
       }
       PyTuple_SET_ITEM(pair, 0, key);  // the pair owns both from here
       PyTuple_SET_ITEM(pair, 1, value);
       if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
-      PyList_SET_ITEM(pairs, made++, pair);
-      if (!make_store) continue;
-      const Py_ssize_t before = PyDict_GET_SIZE(cells);
-      ok = PyDict_SetItem(cells, key, value) == 0;
-      if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
-        PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
-        ok = false;
+      made.push_back(pair);
+      if (!make_store) {
+        ids.note(id, key);
+        continue;
       }
+      const Py_ssize_t before = PyDict_GET_SIZE(cells.p);
+      if (PyDict_SetItem(cells.p, key, value) < 0) return nullptr;
+      if (PyDict_GET_SIZE(cells.p) == before) return twice(key);  // the id was there already
     }
-    if (!ok) break;
   }
-  if (ok && !make_store && made == expected) {
+  if (!make_store) {
     bool failed = false;
-    if (PyObject* twice = repeated_id(pairs, failed)) PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", twice);
-    ok = !failed && !PyErr_Occurred();
+    if (PyObject* key = ids.repeated(failed)) return twice(key);
+    if (failed) return nullptr;
   }
-  if (!ok || made != expected) {
-    Py_XDECREF(cells);
-    Py_XDECREF(pairs);  // its unfilled slots are NULL, which a list's release skips
-    return corrupt();
-  }
-  return Py_BuildValue("(NNn)", cells, pairs, typed_count);
+  Owned pairs(PyList_New(static_cast<Py_ssize_t>(made.size())));
+  if (!pairs.p) return nullptr;
+  for (size_t i = 0; i < made.size(); ++i) PyList_SET_ITEM(pairs.p, static_cast<Py_ssize_t>(i), made[i]);
+  made.clear();  // the list owns them now
+  return Py_BuildValue("(OOn)", cells.p, pairs.p, typed_count);
 }
 
 }  // namespace

@@ -235,8 +235,9 @@ def test_without_the_store_the_pairs_are_the_same_and_repeated_ids_are_still_ref
         assert _native.restructure(cells, kind, 0, 1, 0, -1, False) == (None, *with_store[1:])
     chunks = [data for _, data in _native.encode_cells(cells, 2)]
     assert _native.decode_cells(chunks, False) == (None, list(cells.items()), 1)
-    for twice in ("A1", "total", "é"):
-        doubled = [*chunks, _native.encode_cells({twice: "again"}, 1)[0][1]]
+    far = _native.encode_cells({"ZZ9000000": "far"}, 1)[0][1]  # places too spread for a bit each
+    for twice, extra in (("A1", []), ("total", []), ("é", []), ("A1", [far]), ("ZZ9000000", [far])):
+        doubled = [*chunks, *extra, _native.encode_cells({twice: "again"}, 1)[0][1]]
         for make_store in (True, False):
             with pytest.raises(ValueError, match=f"holds {twice} twice"):
                 _native.decode_cells(doubled, make_store)
