@@ -46,6 +46,8 @@ SCHEMA_VERSION = 1
 APPLICATION_ID = 0x5147_5244  # "QGRD"
 FORMAT = "quilm_grid"
 CELLS_PER_CHUNK = 65536
+LARGE_CELL_DATA = 1 << 20  # bytes of encoded cells from which a file takes larger pages
+LARGE_PAGE_SIZE = 32768
 
 _SCHEMA = (
     "CREATE TABLE grid_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
@@ -99,6 +101,10 @@ def _schema_state(conn: sqlite3.Connection, where: str) -> bool:
 
 def _write(conn: sqlite3.Connection, where: str, content: Content, registrations: tuple[Registration, ...]) -> None:
     chunks = _native.encode_cells(content.cells, CELLS_PER_CHUNK)
+    if sum(len(data) for _, data in chunks) >= LARGE_CELL_DATA:
+        # Large pages for a database that is mostly large blobs: fewer pages
+        # to chain, write and sync (it takes effect on a database still empty).
+        conn.execute(f"PRAGMA page_size = {LARGE_PAGE_SIZE:d}")
     conn.execute("BEGIN IMMEDIATE")
     try:
         if not _schema_state(conn, where):
