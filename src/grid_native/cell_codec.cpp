@@ -31,6 +31,14 @@ bool put_text(std::string& out, PyObject* text) {
     PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
     return false;
   }
+  if (PyUnicode_IS_COMPACT_ASCII(text)) {  // ids and most texts: the characters are the bytes
+    const auto n = static_cast<size_t>(PyUnicode_GET_LENGTH(text));
+    if (n <= 0xffffffffu) {
+      put_varint(out, n);
+      out.append(static_cast<const char*>(PyUnicode_DATA(text)), n);
+      return true;
+    }
+  }
   std::string_view view;
   PyObject* holder = nullptr;
   if (!utf8_view(text, view, holder)) return false;
@@ -363,6 +371,9 @@ PyObject* decode_all(PyObject* seq, bool make_store) {
   if (!pairs.p) return nullptr;
   for (size_t i = 0; i < made.size(); ++i) PyList_SET_ITEM(pairs.p, static_cast<Py_ssize_t>(i), made[i]);
   made.clear();  // the list owns them now
+  // A list of (id, entry) tuples holds no cycle: the collector need not walk
+  // its hundreds of thousands of items at every full collection.
+  PyObject_GC_UnTrack(pairs.p);
   return Py_BuildValue("(OOn)", cells.p, pairs.p, typed_count);
 }
 

@@ -303,6 +303,7 @@ PyObject* fresh(Collected& c, bool make_store) {
     PyList_SET_ITEM(pairs.p, i, pair);  // the list owns it from here
     if (make_store && PyDict_SetItem(out.p, key, value) < 0) return nullptr;
   }
+  PyObject_GC_UnTrack(pairs.p);  // (id, entry) tuples hold no cycle: nothing for the collector to walk
   return Py_BuildValue("(NNnO)", out.release(), pairs.release(), typed, Py_False);
 }
 
