@@ -208,44 +208,37 @@ int same_entry(PyObject* a, PyObject* b) {
   return PyObject_RichCompareBool(a, b, Py_EQ);  // typed payload dicts of str, float and bool
 }
 
-// Where each old entry's place is after the edit: the index in `c.cells` of
-// the cell that lands there, or nullptr when none does.
-const size_t* landing(const Collected& c, const CoordTable<size_t>& placed, size_t i, size_t& unmoved) {
-  if (c.addresses[i]) return placed.find(*c.addresses[i]);
-  if (c.moved_to[i] < 0) return nullptr;
-  unmoved = static_cast<size_t>(c.moved_to[i]);  // other ids never move
-  return &unmoved;
-}
-
 // The edit as changes to the sheet that holds the old store: the new store
 // in the order the sheet's store will have after them (kept cells where they
 // were, then new ones), the changes ("" deletes), and the number of typed
-// values written. Nothing (no error) when there would be more than `limit`:
-// the changes are counted first, before anything is built.
-PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
-  CoordTable<size_t> placed(c.cells.size(), c.span);
-  for (size_t j = 0; j < c.cells.size(); ++j)
-    if (c.cells[j].at) placed.add(*c.cells[j].at, j);
+// values written; with make_store false, the new store's size in its place
+// (the caller makes the store, the old one with the changes made, when it
+// needs it). Nothing (no error) when there would be more than `limit`
+// changes: they are counted first, before anything is built.
+PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit, bool make_store) {
+  // Per old entry, the new cell that lands on its place (-1: none), and the
+  // new cells that land where no old one was.
+  std::vector<ptrdiff_t> landing(c.addresses.size(), -1);
+  for (size_t i = 0; i < landing.size(); ++i)
+    if (!c.addresses[i]) landing[i] = c.moved_to[i];  // other ids never move
+  Py_ssize_t appended = 0;
+  for (size_t j = 0; j < c.cells.size(); ++j) {
+    if (!c.cells[j].at) continue;
+    if (const size_t* old = c.old.places.find(*c.cells[j].at)) landing[*old] = static_cast<ptrdiff_t>(j);
+    else ++appended;
+  }
   // Per old entry: 0 kept as it is, 1 deleted, 2 written. The places that
   // empty or fill are counted before any value is compared: when they alone
   // are too many, no value needs reading.
-  std::vector<uint8_t> fate(c.addresses.size(), 0);
-  Py_ssize_t count = 0;
+  std::vector<uint8_t> fate(landing.size(), 0);
+  Py_ssize_t deleted = 0;
+  for (size_t i = 0; i < fate.size(); ++i)
+    if (landing[i] < 0) fate[i] = 1, ++deleted;
+  Py_ssize_t count = deleted + appended;
+  if (count > limit) return Py_NewRef(Py_None);
   for (size_t i = 0; i < fate.size(); ++i) {
-    size_t unmoved = 0;
-    if (!landing(c, placed, i, unmoved)) {
-      fate[i] = 1;
-      if (++count > limit) return Py_NewRef(Py_None);
-    }
-  }
-  for (MovedCell& cell : c.cells)
-    if (cell.at && !c.old.places.find(*cell.at) && ++count > limit) return Py_NewRef(Py_None);
-  Py_ssize_t pos = 0;
-  PyObject *key, *value;
-  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
     if (fate[i] == 1) continue;
-    size_t unmoved = 0;
-    const int same = same_entry(value, c.cells[*landing(c, placed, i, unmoved)].value);
+    const int same = same_entry(c.old.entries[i].second, c.cells[static_cast<size_t>(landing[i])].value);
     if (same < 0) return nullptr;
     if (same) continue;
     fate[i] = 2;
@@ -253,39 +246,42 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit) {
   }
   // The old store copied (a copy of a dict's table, not an insert per entry)
   // and changed where the edit changes it: kept cells stay in place.
-  Owned ordered(PyDict_Copy(cells)), changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
+  Owned ordered(make_store ? PyDict_Copy(cells) : PyLong_FromSsize_t(PyDict_GET_SIZE(cells) - deleted + appended));
+  Owned changes(PyList_New(0)), writes(PyList_New(0)), empty(PyUnicode_FromString(""));
   if (!ordered.p || !changes.p || !writes.p || !empty.p) return nullptr;
   Py_ssize_t typed = 0;
-  pos = 0;
-  for (size_t i = 0; PyDict_Next(cells, &pos, &key, &value); ++i) {
+  for (size_t i = 0; i < fate.size(); ++i) {
+    PyObject* key = c.old.entries[i].first;
     if (fate[i] == 0) continue;
     if (fate[i] == 1) {
-      if (PyDict_DelItem(ordered.p, key) < 0 || !append_pair(changes.p, key, empty.p)) return nullptr;
+      if ((make_store && PyDict_DelItem(ordered.p, key) < 0) || !append_pair(changes.p, key, empty.p)) return nullptr;
       continue;
     }
-    size_t unmoved = 0;
-    PyObject* entry = c.cells[*landing(c, placed, i, unmoved)].value;
-    if (PyDict_SetItem(ordered.p, key, entry) < 0 || !append_pair(writes.p, key, entry)) return nullptr;
+    PyObject* entry = c.cells[static_cast<size_t>(landing[i])].value;
+    if ((make_store && PyDict_SetItem(ordered.p, key, entry) < 0) || !append_pair(writes.p, key, entry))
+      return nullptr;
     typed += PyDict_Check(entry);
   }
   for (MovedCell& cell : c.cells) {
     if (!cell.at || c.old.places.find(*cell.at)) continue;
-    if (PyDict_SetItem(ordered.p, cell.key, cell.value) < 0 || !append_pair(writes.p, cell.key, cell.value))
+    if ((make_store && PyDict_SetItem(ordered.p, cell.key, cell.value) < 0) ||
+        !append_pair(writes.p, cell.key, cell.value))
       return nullptr;
     typed += PyDict_Check(cell.value);
   }
   const Py_ssize_t n = PyList_GET_SIZE(changes.p);
   if (PyList_SetSlice(changes.p, n, n, writes.p) < 0) return nullptr;
+  PyObject_GC_UnTrack(changes.p);  // (id, entry) tuples hold no cycle: nothing for the collector to walk
   return Py_BuildValue("(OOnO)", ordered.p, changes.p, typed, Py_True);
 }
 
 // The new store and its pairs for loading a new sheet (with `make_store`
-// false, None for the store: the caller makes it from the pairs when it needs
-// it). The store is made at its final size (no table rebuilt while it fills)
+// false, the store's size in its place: the caller makes it from the pairs
+// when it needs it). The store is made at its final size (no table rebuilt while it fills)
 // and each pair takes over the collected cell's references.
 PyObject* fresh(Collected& c, bool make_store) {
   const auto n = static_cast<Py_ssize_t>(c.cells.size());
-  Owned out(make_store ? _PyDict_NewPresized(n) : Py_NewRef(Py_None));
+  Owned out(make_store ? _PyDict_NewPresized(n) : PyLong_FromSsize_t(n));
   Owned pairs(PyList_New(n));
   if (!out.p || !pairs.p) return nullptr;
   Py_ssize_t typed = 0;
@@ -354,7 +350,7 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
     Py_SETREF(cell.value, last_str);
   }
   if (in_place_limit >= 0) {
-    PyObject* diff = in_place(cells, collected, in_place_limit);
+    PyObject* diff = in_place(cells, collected, in_place_limit, make_store);
     if (diff != Py_None) return diff;
     Py_DECREF(diff);
   }

@@ -20,6 +20,7 @@ from typing import TYPE_CHECKING, Final, Union
 from quilm_grid import _native
 
 if TYPE_CHECKING:
+    from quilm_grid._deferred_store import DeferredStore
     from quilm_grid._entries import Change, Entry
 
     Rows = tuple[tuple[str, ...], ...]
@@ -44,13 +45,11 @@ class Content:
     including those the sheet refused); broken: the names held back from the
     sheet because their definition does not parse; pins: anchor -> rows.
 
-    A content made from a list of cells (a structural edit's result, a file
-    just read) keeps that list, with the count of typed entries in it, and
-    makes the store from it when `cells` is first read: a sheet is loaded
-    from the list itself, and a step that is undone before anything reads
-    its cells never makes that store at all. The list's ids are distinct."""
+    A content may hold what its store is made from instead of the store
+    (`deferred`, see _deferred_store): the store is made when `cells` is
+    first read."""
 
-    __slots__ = ("_cells", "_pending", "names", "broken", "pins")
+    __slots__ = ("_cells", "_deferred", "names", "broken", "pins")
 
     def __init__(
         self,
@@ -58,10 +57,10 @@ class Content:
         names: dict[str, str] | None = None,
         broken: frozenset[str] = frozenset(),
         pins: dict[str, Rows] | None = None,
-        pending: tuple[list[tuple[str, Entry]], int] | None = None,
+        deferred: DeferredStore | None = None,
     ) -> None:
-        self._cells: dict[str, Entry] | None = {} if cells is None and pending is None else cells
-        self._pending = pending if cells is None else None
+        self._cells: dict[str, Entry] | None = {} if cells is None and deferred is None else cells
+        self._deferred = deferred if cells is None else None
         self.names: dict[str, str] = {} if names is None else names
         self.broken: frozenset[str] = broken
         self.pins: dict[str, Rows] = {} if pins is None else pins
@@ -70,26 +69,28 @@ class Content:
     def cells(self) -> dict[str, Entry]:
         cells = self._cells
         if cells is None:
-            assert self._pending is not None
-            cells = self._cells = dict(self._pending[0])
-            self._pending = None
+            assert self._deferred is not None
+            cells = self._cells = self._deferred.make()
+            self._deferred = None
         return cells
 
     @cells.setter
     def cells(self, cells: dict[str, Entry]) -> None:
         self._cells = cells
-        self._pending = None
+        self._deferred = None
 
     def cell_count(self) -> int:
         if self._cells is not None:
             return len(self._cells)
-        assert self._pending is not None
-        return len(self._pending[0])
+        assert self._deferred is not None
+        return self._deferred.count()
 
     def cell_pairs(self) -> tuple[list[tuple[str, Entry]], int]:
         """The cells in order, for loading a sheet, with the count of typed entries."""
-        if self._pending is not None:
-            return self._pending
+        if self._deferred is not None:
+            pairs = self._deferred.load_pairs()
+            if pairs is not None:
+                return pairs
         cells = self.cells
         return list(cells.items()), _native.typed_count(cells)
 

@@ -35,6 +35,7 @@ import quilm
 
 from quilm_grid import _native
 from quilm_grid._content import Content
+from quilm_grid._deferred_store import FromPairs
 from quilm_grid._registrations import Registration
 from quilm_grid._sheet_sync import refused_definition
 
@@ -166,7 +167,7 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         _, pairs, typed = _native.decode_cells(chunks, False)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
-    content = Content(pending=(pairs, typed))  # the store is made when first read
+    content = Content(deferred=FromPairs(pairs, typed))  # the store is made when first read
     broken = set()
     for name, definition in names:
         if not isinstance(name, str) or not isinstance(definition, str) or name != name.upper():

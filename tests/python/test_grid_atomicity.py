@@ -177,7 +177,14 @@ def pending_after_opening():
     return Grid.from_bytes(small_grid().to_bytes())
 
 
-@pytest.mark.parametrize("prepare", [pending_after_column_insert, pending_after_opening])
+def pending_after_a_change_in_place():
+    grid = small_grid()
+    grid.delete_rows(3)  # names and pins stay: the sheet changes in place, the store waits
+    return grid
+
+
+@pytest.mark.parametrize("prepare", [pending_after_column_insert, pending_after_opening,
+                                     pending_after_a_change_in_place])
 @pytest.mark.parametrize("name", OPERATIONS)
 def test_a_store_made_on_first_read_that_runs_out_of_memory_changes_nothing(monkeypatch, prepare, name):
     real = content_module.Content.cells

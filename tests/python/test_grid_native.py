@@ -228,11 +228,11 @@ def test_decoding_bad_data_raises_and_never_reads_past_it():
         _native.decode_cells([good, good])
 
 
-def test_without_the_store_the_pairs_are_the_same_and_repeated_ids_are_still_refused():
+def test_without_the_store_the_changes_are_the_same_and_repeated_ids_are_still_refused():
     cells = {"A1": "1", "B1": "=A1*2", "total": "=B1", "é": "x", "A01": "y", "C7": {"kind": "boolean", "value": True}}
-    for kind in (0, 2, 3):
-        with_store = _native.restructure(cells, kind, 0, 1, 0, -1)
-        assert _native.restructure(cells, kind, 0, 1, 0, -1, False) == (None, *with_store[1:])
+    for kind, limit in ((0, -1), (2, -1), (3, -1), (0, 100), (3, 100)):
+        store, *rest = _native.restructure(cells, kind, 0, 1, 0, limit)
+        assert _native.restructure(cells, kind, 0, 1, 0, limit, False) == (len(store), *rest)
     chunks = [data for _, data in _native.encode_cells(cells, 2)]
     assert _native.decode_cells(chunks, False) == (None, list(cells.items()), 1)
     far = _native.encode_cells({"ZZ9000000": "far"}, 1)[0][1]  # places too spread for a bit each
