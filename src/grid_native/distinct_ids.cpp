@@ -31,7 +31,7 @@ PyObject* IdCheck::repeated(bool& failed) {
   const uint64_t cols = first_col_ <= last_col_ ? uint64_t{last_col_} - first_col_ + 1 : 0;
   const bool dense = rows * cols <= 64 * uint64_t{n} + 65536;  // rows and cols are below 2^32: no overflow
   std::vector<uint64_t> bits(dense ? (rows * cols + 63) / 64 : 0);
-  CoordTable<char> table(dense ? 0 : n, Span::of(first_row_, first_col_, std::max(first_col_, last_col_)));
+  CoordTable<char> table(dense ? 0 : n, Span::of(first_row_, last_row_, first_col_, std::max(first_col_, last_col_)));
   PyObject* others = nullptr;
   PyObject* found = nullptr;
   for (size_t i = 0; i < n && !found; ++i) {

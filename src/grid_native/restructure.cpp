@@ -139,7 +139,7 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
   out.moved_to.assign(n, -1);
   Py_ssize_t pos = 0;
   PyObject *key, *value;
-  uint32_t first_row = kMaxIndex, first_col = kMaxIndex, last_col = 0;
+  uint32_t first_row = kMaxIndex, last_row = 0, first_col = kMaxIndex, last_col = 0;
   while (PyDict_Next(cells, &pos, &key, &value)) {
     if (!PyUnicode_Check(key)) {
       PyErr_SetString(PyExc_TypeError, "cell ids must be str");
@@ -149,11 +149,12 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
     addresses.push_back(parse_cell_address(key_text(key)));
     if (const auto& at = addresses.back()) {
       first_row = std::min(first_row, at->row);
+      last_row = std::max(last_row, at->row);
       first_col = std::min(first_col, at->col);
       last_col = std::max(last_col, at->col);
     }
   }
-  out.span = Span::of(first_row, first_col, std::max(first_col, last_col));
+  out.span = Span::of(first_row, last_row, first_col, std::max(first_col, last_col));
   out.old.places = CoordTable<size_t>(n, out.span);
   for (size_t i = 0; i < n; ++i)
     if (addresses[i]) out.old.places.add(*addresses[i], i);

@@ -241,3 +241,15 @@ def test_without_the_store_the_changes_are_the_same_and_repeated_ids_are_still_r
         for make_store in (True, False):
             with pytest.raises(ValueError, match=f"holds {twice} twice"):
                 _native.decode_cells(doubled, make_store)
+
+
+@pytest.mark.parametrize("edit", [(0, 1, 2, 0), (1, 0, 1, 0), (2, 1, 1, 0), (3, 0, 2, 0), (4, 0, 1, 5), (5, 2, 3, 0)])
+def test_a_store_spread_far_apart_moves_as_a_dense_one(edit):
+    # Far-flung cells make the tables hash their places instead of laying
+    # the spanned rectangle out as an array.
+    cells = {"A1": "=ZZZ1000000+B2", "ZZZ1000000": "=A1*2", "B2": "1", "C3": "=B2+C4", "C4": "=SUM(A1:C3)",
+             "XFD5": "x"}
+    store, pairs, _, _ = _native.restructure(cells, *edit, -1)
+    assert store == expected_store(cells, *edit) and pairs == list(store.items())
+    ordered, changes, _, in_place = _native.restructure(cells, *edit, 10**9)
+    assert in_place and ordered == store
