@@ -209,13 +209,17 @@ int same_entry(PyObject* a, PyObject* b) {
   return PyObject_RichCompareBool(a, b, Py_EQ);  // typed payload dicts of str, float and bool
 }
 
+// An empty raw text, which only a file made elsewhere can give a cell.
+bool empty_text(PyObject* entry) { return PyUnicode_Check(entry) && PyUnicode_GET_LENGTH(entry) == 0; }
+
 // The edit as changes to the sheet that holds the old store: the new store
 // in the order the sheet's store will have after them (kept cells where they
 // were, then new ones), the changes ("" deletes), and the number of typed
 // values written; with make_store false, the new store's size in its place
 // (the caller makes the store, the old one with the changes made, when it
 // needs it). Nothing (no error) when there would be more than `limit`
-// changes: they are counted first, before anything is built.
+// changes (they are counted first, before anything is built), or when an
+// empty text would be written: in the changes "" deletes.
 PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit, bool make_store) {
   // Per old entry, the new cell that lands on its place (-1: none), and the
   // new cells that land where no old one was.
@@ -259,12 +263,14 @@ PyObject* in_place(PyObject* cells, Collected& c, Py_ssize_t limit, bool make_st
       continue;
     }
     PyObject* entry = c.cells[static_cast<size_t>(landing[i])].value;
+    if (empty_text(entry)) return Py_NewRef(Py_None);
     if ((make_store && PyDict_SetItem(ordered.p, key, entry) < 0) || !append_pair(writes.p, key, entry))
       return nullptr;
     typed += PyDict_Check(entry);
   }
   for (MovedCell& cell : c.cells) {
     if (!cell.at || c.old.places.find(*cell.at)) continue;
+    if (empty_text(cell.value)) return Py_NewRef(Py_None);
     if ((make_store && PyDict_SetItem(ordered.p, cell.key, cell.value) < 0) ||
         !append_pair(writes.p, cell.key, cell.value))
       return nullptr;

@@ -8,7 +8,8 @@ So a content can hold what its store is made from instead of the store:
 - `FromPairs`: the cells in order, as a list of (id, entry) pairs with
   distinct ids; a sheet loads from that very list.
 - `FromChanges`: the store a change in place started from and the changes of
-  that one set_cells call on it ("" deletes); valid because a store a step
+  that one set_cells call on it ("" deletes: no empty text is ever written
+  in place); valid because a store a step
   starts from is, whenever that step's other side is current again, exactly
   as it was (undo and redo restore contents exactly, and a new change clears
   the steps that could be redone).
@@ -17,6 +18,8 @@ So a content can hold what its store is made from instead of the store:
 from __future__ import annotations
 
 from typing import TYPE_CHECKING, Union
+
+from quilm_grid import _native
 
 if TYPE_CHECKING:
     from quilm_grid._entries import Entry
@@ -33,7 +36,7 @@ class FromPairs:
         return len(self.pairs)
 
     def make(self) -> dict[str, Entry]:
-        return dict(self.pairs)
+        return _native.store_from_pairs(self.pairs)
 
     def load_pairs(self) -> tuple[list[tuple[str, Entry]], int] | None:
         return self.pairs, self.typed
@@ -51,13 +54,7 @@ class FromChanges:
         return self.size
 
     def make(self) -> dict[str, Entry]:
-        cells = self.base.copy()
-        for key, value in self.changes:
-            if value == "":
-                del cells[key]
-            else:
-                cells[key] = value
-        return cells
+        return _native.store_with_changes(self.base, self.changes)
 
     def load_pairs(self) -> tuple[list[tuple[str, Entry]], int] | None:
         return None

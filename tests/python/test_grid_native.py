@@ -253,3 +253,21 @@ def test_a_store_spread_far_apart_moves_as_a_dense_one(edit):
     assert store == expected_store(cells, *edit) and pairs == list(store.items())
     ordered, changes, _, in_place = _native.restructure(cells, *edit, 10**9)
     assert in_place and ordered == store
+
+
+def test_stores_made_from_pairs_or_from_changes():
+    pairs = [("B2", "x"), ("A1", {"kind": "number", "value": 1.0}), ("total", "=A1")]
+    store = _native.store_from_pairs(pairs)
+    assert list(store.items()) == pairs
+    changed = _native.store_with_changes(store, [("A1", ""), ("total", "=B2"), ("C3", "new")])
+    assert list(changed.items()) == [("B2", "x"), ("total", "=B2"), ("C3", "new")]
+    assert list(store.items()) == pairs  # the base is left as it was
+    with pytest.raises(KeyError):
+        _native.store_with_changes(store, [("Z9", "")])
+
+
+def test_an_empty_text_is_never_written_in_place():
+    # Only a file made elsewhere can hold one; in a sheet's changes "" deletes.
+    cells = {"A1": "", "A2": "x", "A3": "y", "A4": "z"}
+    store, _, _, in_place = _native.restructure(cells, 0, 0, 1, 0, 10**9)
+    assert not in_place and store == {"A2": "", "A3": "x", "A4": "y", "A5": "z"}
