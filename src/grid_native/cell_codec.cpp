@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "grid_native/distinct_ids.h"
 #include "grid_native/py_text.h"
 
 namespace quilm::grid {
@@ -28,6 +30,14 @@ bool put_text(std::string& out, PyObject* text) {
   if (!PyUnicode_Check(text)) {
     PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
     return false;
+  }
+  if (PyUnicode_IS_COMPACT_ASCII(text)) {  // ids and most texts: the characters are the bytes
+    const auto n = static_cast<size_t>(PyUnicode_GET_LENGTH(text));
+    if (n <= 0xffffffffu) {
+      put_varint(out, n);
+      out.append(static_cast<const char*>(PyUnicode_DATA(text)), n);
+      return true;
+    }
   }
   std::string_view view;
   PyObject* holder = nullptr;
@@ -258,52 +268,136 @@ PyObject* encode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   return chunks;
 }
 
+namespace {
+
+// The number of whole records at the start of a chunk (a first pass over the
+// bytes alone, so that the store and its pairs are made at their final size).
+Py_ssize_t count_records(Reader r) {
+  Py_ssize_t n = 0;
+  std::string_view skipped;
+  while (r.p != r.end && r.bytes(skipped) && r.p != r.end) {
+    const uint8_t kind = *r.p++;
+    bool ok = false;
+    if (kind == kRaw || kind == kString) ok = r.bytes(skipped);
+    else if (kind == kNumber) ok = r.end - r.p >= 8 && (r.p += 8, true);
+    else if (kind == kBoolean) ok = r.p != r.end && (++r.p, true);
+    else if (kind == kCustom) ok = r.bytes(skipped) && r.bytes(skipped);
+    if (!ok) break;
+    ++n;
+  }
+  return n;
+}
+
+// A strong reference released at scope exit.
+struct Owned {
+  PyObject* p = nullptr;
+  explicit Owned(PyObject* o) : p(o) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { Py_XDECREF(p); }
+};
+
+PyObject* twice(PyObject* key) {
+  PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
+  return nullptr;
+}
+
+// The chunks' buffers, released at scope exit.
+struct Buffers {
+  std::vector<Py_buffer> views;
+  Buffers() = default;
+  Buffers(const Buffers&) = delete;
+  Buffers& operator=(const Buffers&) = delete;
+  ~Buffers() {
+    for (Py_buffer& v : views) PyBuffer_Release(&v);
+  }
+};
+
+PyObject* decode_all(PyObject* seq, bool make_store) {
+  Buffers buffers;
+  Py_ssize_t expected = 0;
+  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); i < n; ++i) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) return nullptr;
+    buffers.views.push_back(view);
+    const auto* p = static_cast<const unsigned char*>(view.buf);
+    if (make_store) expected += count_records(Reader{p, p + view.len});  // the store's size
+  }
+  Owned cells(make_store ? _PyDict_NewPresized(expected) : Py_NewRef(Py_None));
+  if (!cells.p) return nullptr;
+  std::vector<PyObject*> made;  // the pairs, owned until the list takes them
+  struct Release {
+    std::vector<PyObject*>& pairs;
+    ~Release() {
+      for (PyObject* p : pairs) Py_DECREF(p);
+    }
+  } release{made};
+  made.reserve(static_cast<size_t>(expected));
+  IdCheck ids;
+  Py_ssize_t typed_count = 0;
+  ShortTexts short_texts;
+  for (Py_buffer& view : buffers.views) {
+    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
+    while (r.p != r.end) {
+      std::string_view id;
+      if (!r.bytes(id)) return corrupt();
+      PyObject* key = str_from_utf8(id);
+      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
+      PyObject* pair = value ? PyTuple_New(2) : nullptr;
+      if (!pair) {
+        Py_XDECREF(key);
+        Py_XDECREF(value);
+        return corrupt();
+      }
+      PyTuple_SET_ITEM(pair, 0, key);  // the pair owns both from here
+      PyTuple_SET_ITEM(pair, 1, value);
+      if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
+      made.push_back(pair);
+      if (!make_store) {
+        ids.note(id, key);
+        continue;
+      }
+      const Py_ssize_t before = PyDict_GET_SIZE(cells.p);
+      if (PyDict_SetItem(cells.p, key, value) < 0) return nullptr;
+      if (PyDict_GET_SIZE(cells.p) == before) return twice(key);  // the id was there already
+    }
+  }
+  if (!make_store) {
+    bool failed = false;
+    if (PyObject* key = ids.repeated(failed)) return twice(key);
+    if (failed) return nullptr;
+  }
+  Owned pairs(PyList_New(static_cast<Py_ssize_t>(made.size())));
+  if (!pairs.p) return nullptr;
+  for (size_t i = 0; i < made.size(); ++i) PyList_SET_ITEM(pairs.p, static_cast<Py_ssize_t>(i), made[i]);
+  made.clear();  // the list owns them now
+  // A list of (id, entry) tuples holds no cycle: the collector need not walk
+  // its hundreds of thousands of items at every full collection.
+  PyObject_GC_UnTrack(pairs.p);
+  return Py_BuildValue("(OOn)", cells.p, pairs.p, typed_count);
+}
+
+}  // namespace
+
 PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 1) {
-    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks)");
+  if (nargs != 1 && nargs != 2) {
+    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks, make_store=True)");
     return nullptr;
   }
+  const int make_store = nargs == 2 ? PyObject_IsTrue(args[1]) : 1;
+  if (make_store < 0) return nullptr;
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
   const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
-  PyObject* cells = PyDict_New();
-  PyObject* pairs = PyList_New(0);
-  Py_ssize_t typed_count = 0;
-  ShortTexts short_texts;
-  bool ok = cells && pairs;
-  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); ok && i < n; ++i) {
-    Py_buffer view;
-    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) {
-      ok = false;
-      break;
-    }
-    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
-    while (ok && r.p != r.end) {
-      PyObject* key = r.text();
-      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
-      PyObject* pair = value ? PyTuple_Pack(2, key, value) : nullptr;
-      if (pair && PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
-      const Py_ssize_t before = PyDict_GET_SIZE(cells);
-      ok = pair && PyDict_SetItem(cells, key, value) == 0;
-      if (ok && PyDict_GET_SIZE(cells) == before) {  // the id was there already
-        PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
-        ok = false;
-      }
-      ok = ok && PyList_Append(pairs, pair) == 0;
-      Py_XDECREF(key);
-      Py_XDECREF(value);
-      Py_XDECREF(pair);
-    }
-    PyBuffer_Release(&view);
+  PyObject* out = nullptr;
+  try {
+    out = decode_all(seq, make_store != 0);
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
   }
   Py_DECREF(seq);
   if (gc_was_enabled) PyGC_Enable();
-  if (!ok) {
-    Py_XDECREF(cells);
-    Py_XDECREF(pairs);
-    return corrupt();
-  }
-  return Py_BuildValue("(NNn)", cells, pairs, typed_count);
+  return out;
 }
 
 }  // namespace quilm::grid

@@ -25,10 +25,12 @@ namespace quilm::grid {
 // Typed entries must be the grid's normalised payload dicts.
 PyObject* encode_cells(PyObject* module, PyObject* const* args, Py_ssize_t nargs);
 
-// decode_cells(chunks: sequence[bytes]) -> (dict, list[tuple[str, str | dict]], int)
+// decode_cells(chunks: sequence[bytes], make_store: bool = True)
+//   -> (dict | None, list[tuple[str, str | dict]], int)
 // The store, its pairs for loading a sheet and the number of typed entries,
-// as restructure() returns them. Raises ValueError on malformed data (never
-// reads past a chunk) and on an id that occurs twice.
+// as restructure() returns them (with make_store false, None for the store).
+// Raises ValueError on malformed data (never reads past a chunk) and on an id
+// that occurs twice.
 PyObject* decode_cells(PyObject* module, PyObject* const* args, Py_ssize_t nargs);
 
 }  // namespace quilm::grid

@@ -5,6 +5,7 @@
 
 #include "grid_native/cell_codec.h"
 #include "grid_native/restructure.h"
+#include "grid_native/store_make.h"
 #include "grid_native/store_scan.h"
 
 namespace {
@@ -24,6 +25,11 @@ PyMethodDef kMethods[] = {
      METH_FASTCALL, "A store in chunks of the compact cell encoding."},
     {"decode_cells", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::decode_cells)),
      METH_FASTCALL, "A store from chunks of the compact cell encoding."},
+    {"store_from_pairs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::store_from_pairs)),
+     METH_FASTCALL, "A store from its (id, entry) pairs, in order."},
+    {"store_with_changes",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::store_with_changes)), METH_FASTCALL,
+     "A copy of a store with the changes of one set_cells call made (\"\" deletes)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

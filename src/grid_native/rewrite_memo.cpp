@@ -72,11 +72,11 @@ std::string with_runs_moved(std::string_view text, const std::vector<DigitRun>& 
   return out;
 }
 
-// Renders the template for a formula whose text and runs are given; nothing
-// when a value would fall below zero.
-std::optional<std::string> render(const Template& t, std::string_view text, std::span<const DigitRun> runs) {
-  std::string out;
-  out.reserve(text.size() + 8);
+// Renders the template for a formula whose text and runs are given into
+// `out` (its room reused from formula to formula); false when a value would
+// fall below zero.
+bool render(const Template& t, std::string_view text, std::span<const DigitRun> runs, std::string& out) {
+  out.clear();
   out += t.segments[0];
   for (size_t i = 0; i < t.runs.size(); ++i) {
     const OutRun& r = t.runs[i];
@@ -88,13 +88,13 @@ std::optional<std::string> render(const Template& t, std::string_view text, std:
         out.append(text, in.offset, in.length);
       } else {
         const int64_t v = static_cast<int64_t>(in.value) + r.offset;
-        if (v < 0) return std::nullopt;
+        if (v < 0) return false;
         append_decimal(out, static_cast<uint64_t>(v));
       }
     }
     out += t.segments[i + 1];
   }
-  return out;
+  return true;
 }
 
 // Learns the template of the class of `text` by probing the module's
@@ -154,8 +154,8 @@ std::optional<Template> learn(const AxisEdit& edit, std::string_view text, const
     t.runs.push_back(std::move(r));
   }
   // The template must give back what the module wrote for the class's first formula.
-  std::optional<std::string> again = render(t, text, runs);
-  if (!again || *again != base_out) return std::nullopt;
+  std::string again;
+  if (!render(t, text, runs, again) || again != base_out) return std::nullopt;
   return t;
 }
 
@@ -201,17 +201,23 @@ void rewrite_with_memo(const AxisEdit& edit, std::vector<RewriteJob>& jobs) {
   }
   std::vector<RewriteJob> direct;
   std::vector<size_t> direct_index;
+  std::string out;
+  const std::string* last_result = nullptr;  // the previous rendered result, while no other came between
   for (size_t i = 0; i < jobs.size(); ++i) {
-    std::optional<std::string> out;
-    if (class_of[i] && class_of[i]->shape)
-      out = render(*class_of[i]->shape, jobs[i].text,
-                   std::span(runs).subspan(first_run[i], first_run[i + 1] - first_run[i]));
-    if (out) {
-      if (*out != jobs[i].text) {
-        jobs[i].result = std::move(*out);
+    if (class_of[i] && class_of[i]->shape &&
+        render(*class_of[i]->shape, jobs[i].text,
+               std::span(runs).subspan(first_run[i], first_run[i + 1] - first_run[i]), out)) {
+      if (out != jobs[i].text) {
         jobs[i].changed = true;
+        if (last_result && *last_result == out) {
+          jobs[i].repeat = true;  // a column of formulas turned into one text keeps one copy
+        } else {
+          jobs[i].result = out;
+          last_result = &jobs[i].result;
+        }
       }
     } else {
+      last_result = nullptr;
       direct.push_back({jobs[i].text, {}, false});
       direct_index.push_back(i);
     }

@@ -20,6 +20,7 @@ from typing import TYPE_CHECKING, Final, Union
 from quilm_grid import _native
 
 if TYPE_CHECKING:
+    from quilm_grid._deferred_store import DeferredStore
     from quilm_grid._entries import Change, Entry
 
     Rows = tuple[tuple[str, ...], ...]
@@ -42,9 +43,13 @@ if TYPE_CHECKING:
 class Content:
     """cells: id -> Entry; names: upper-case name -> definition (every name,
     including those the sheet refused); broken: the names held back from the
-    sheet because their definition does not parse; pins: anchor -> rows."""
+    sheet because their definition does not parse; pins: anchor -> rows.
 
-    __slots__ = ("cells", "names", "broken", "pins")
+    A content may hold what its store is made from instead of the store
+    (`deferred`, see _deferred_store): the store is made when `cells` is
+    first read."""
+
+    __slots__ = ("_cells", "_deferred", "names", "broken", "pins")
 
     def __init__(
         self,
@@ -52,11 +57,42 @@ class Content:
         names: dict[str, str] | None = None,
         broken: frozenset[str] = frozenset(),
         pins: dict[str, Rows] | None = None,
+        deferred: DeferredStore | None = None,
     ) -> None:
-        self.cells: dict[str, Entry] = {} if cells is None else cells
+        self._cells: dict[str, Entry] | None = {} if cells is None and deferred is None else cells
+        self._deferred = deferred if cells is None else None
         self.names: dict[str, str] = {} if names is None else names
         self.broken: frozenset[str] = broken
         self.pins: dict[str, Rows] = {} if pins is None else pins
+
+    @property
+    def cells(self) -> dict[str, Entry]:
+        cells = self._cells
+        if cells is None:
+            assert self._deferred is not None
+            cells = self._cells = self._deferred.make()
+            self._deferred = None
+        return cells
+
+    @cells.setter
+    def cells(self, cells: dict[str, Entry]) -> None:
+        self._cells = cells
+        self._deferred = None
+
+    def cell_count(self) -> int:
+        if self._cells is not None:
+            return len(self._cells)
+        assert self._deferred is not None
+        return self._deferred.count()
+
+    def cell_pairs(self) -> tuple[list[tuple[str, Entry]], int]:
+        """The cells in order, for loading a sheet, with the count of typed entries."""
+        if self._deferred is not None:
+            pairs = self._deferred.load_pairs()
+            if pairs is not None:
+                return pairs
+        cells = self.cells
+        return list(cells.items()), _native.typed_count(cells)
 
     def live_names(self) -> list[tuple[str, str]]:
         """The names the sheet holds, in order."""
@@ -159,9 +195,11 @@ class ContentLog:
 
     # --- writes -------------------------------------------------------------
 
-    def write(self, key: str, value: Entry | None) -> None:
+    def write(self, key: str, value: Entry | None, cells: dict[str, Entry] | None = None) -> None:
+        """Writes one cell; `cells`, when given, is the content's store."""
         assert self.replaced_from is None, "no write after replace_cells"
-        cells = self.content.cells
+        if cells is None:
+            cells = self.content.cells
         old: Before = cells.get(key, ABSENT)
         before = self.cells_before.setdefault(key, old)
         if value is None:
@@ -182,8 +220,9 @@ class ContentLog:
             cells[key] = value
 
     def write_all(self, changes: list[Change]) -> None:
+        cells = self.content.cells  # read once: no write replaces the store
         for key, value in changes:
-            self.write(key, value)
+            self.write(key, value, cells)
 
     def replace_cells(self, cells: dict[str, Entry]) -> None:
         """Swaps the whole store for another (undo putting keys back mid-store);
@@ -215,6 +254,8 @@ class ContentLog:
         return pb is not None and (pb != self.content.pins or list(pb) != list(self.content.pins))
 
     def cell_delta(self) -> CellDelta:
+        if not self.cells_before:
+            return CellDelta([], [], [], [], self.content.cell_count())  # the store need not be made
         cells = self.content.cells
         replacements: list[tuple[str, Entry, Entry]] = []
         appended = 0
@@ -243,6 +284,8 @@ class ContentLog:
             content.pins = self.pins_before
         if self.names_before is not None:
             content.names, content.broken = self.names_before
+        if self.replaced_from is None and not self.cells_before:
+            return  # no cell was written: the store (perhaps not made yet) is as it was
         cells = content.cells if self.replaced_from is None else self.replaced_from
         if self.order is None:
             for key, old in self.cells_before.items():

@@ -60,7 +60,7 @@ class SwapStep:
         self.sheet = sheet
 
     def held_cells(self) -> int:
-        return len(self.other.cells)
+        return self.other.cell_count()
 
 
 Step = EditStep | SwapStep

@@ -35,6 +35,7 @@ import quilm
 
 from quilm_grid import _native
 from quilm_grid._content import Content
+from quilm_grid._deferred_store import FromPairs
 from quilm_grid._registrations import Registration
 from quilm_grid._sheet_sync import refused_definition
 
@@ -46,6 +47,8 @@ SCHEMA_VERSION = 1
 APPLICATION_ID = 0x5147_5244  # "QGRD"
 FORMAT = "quilm_grid"
 CELLS_PER_CHUNK = 65536
+LARGE_CELL_DATA = 1 << 20  # bytes of encoded cells from which a file takes larger pages
+LARGE_PAGE_SIZE = 32768
 
 _SCHEMA = (
     "CREATE TABLE grid_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
@@ -99,6 +102,10 @@ def _schema_state(conn: sqlite3.Connection, where: str) -> bool:
 
 def _write(conn: sqlite3.Connection, where: str, content: Content, registrations: tuple[Registration, ...]) -> None:
     chunks = _native.encode_cells(content.cells, CELLS_PER_CHUNK)
+    if sum(len(data) for _, data in chunks) >= LARGE_CELL_DATA:
+        # Large pages for a database that is mostly large blobs: fewer pages
+        # to chain, write and sync (it takes effect on a database still empty).
+        conn.execute(f"PRAGMA page_size = {LARGE_PAGE_SIZE:d}")
     conn.execute("BEGIN IMMEDIATE")
     try:
         if not _schema_state(conn, where):
@@ -156,11 +163,11 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
     if not all(isinstance(c, bytes) for c in chunks):
         raise _corrupt(where, "a chunk of cells is not a blob")
     try:
-        cells: dict[str, Entry]
-        cells, pairs, typed = _native.decode_cells(chunks)
+        pairs: list[tuple[str, Entry]]
+        _, pairs, typed = _native.decode_cells(chunks, False)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
-    content = Content(cells)
+    content = Content(deferred=FromPairs(pairs, typed))  # the store is made when first read
     broken = set()
     for name, definition in names:
         if not isinstance(name, str) or not isinstance(definition, str) or name != name.upper():

@@ -109,7 +109,7 @@ def build_sheet(
     `pairs` may give the content's cells as a list in order, with the count of
     typed entries among them."""
     if pairs is None:
-        pairs = (list(content.cells.items()), _native.typed_count(content.cells))
+        pairs = content.cell_pairs()
     sheet, made = new_sheet(setup)
     check_registrations(needed, made)
     for name, definition in content.live_names():

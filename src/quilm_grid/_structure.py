@@ -23,6 +23,7 @@ import quilm
 
 from quilm_grid import _native
 from quilm_grid._content import Content
+from quilm_grid._deferred_store import DeferredStore, FromChanges, FromPairs
 from quilm_grid._sheet_sync import refused_definition
 
 if TYPE_CHECKING:
@@ -94,6 +95,8 @@ def restructured(content: Content, kind: EditKind, a: int, b: int, c: int, may_c
     names, broken = _names(content, kind, a, b, c) if content.names else ({}, frozenset[str]())
     same_names_and_pins = names == content.names and broken == content.broken and pins == content.pins
     limit = len(content.cells) * 3 // 4 if may_change_in_place and same_names_and_pins else -1
-    cells: dict[str, Entry]
-    cells, pairs, typed, in_place = _native.restructure(content.cells, int(kind), a, b, c, limit)
-    return Restructured(Content(cells, names, broken, pins), pairs, typed, in_place)
+    # The new store is made when something first reads it: from the pairs,
+    # or from the old store and the changes made in place.
+    size, pairs, typed, in_place = _native.restructure(content.cells, int(kind), a, b, c, limit, False)
+    store: DeferredStore = FromChanges(content.cells, pairs, size) if in_place else FromPairs(pairs, typed)
+    return Restructured(Content(None, names, broken, pins, store), pairs, typed, in_place)

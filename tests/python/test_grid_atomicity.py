@@ -165,3 +165,47 @@ def test_opening_bytes_that_run_out_of_memory_makes_no_grid(injector):
     opened = []
     assert sweep(injector, Grid, lambda g: opened.append(Grid.from_bytes(data))) > 0
     assert content(opened[-1]) == content(small_grid())
+
+
+def pending_after_column_insert():
+    grid = small_grid()
+    grid.insert_cols(0)  # the new store waits for its first reader
+    return grid
+
+
+def pending_after_opening():
+    return Grid.from_bytes(small_grid().to_bytes())
+
+
+def pending_after_a_change_in_place():
+    grid = small_grid()
+    grid.delete_rows(3)  # names and pins stay: the sheet changes in place, the store waits
+    return grid
+
+
+@pytest.mark.parametrize("prepare", [pending_after_column_insert, pending_after_opening,
+                                     pending_after_a_change_in_place])
+@pytest.mark.parametrize("name", OPERATIONS)
+def test_a_store_made_on_first_read_that_runs_out_of_memory_changes_nothing(monkeypatch, prepare, name):
+    real = content_module.Content.cells
+    armed = []
+
+    def cells(self):
+        if armed and self._cells is None:
+            armed.clear()
+            raise MemoryError("injected while making the store")
+        return real.fget(self)
+
+    monkeypatch.setattr(content_module.Content, "cells", property(cells, real.fset))
+    grid, twin = prepare(), prepare()
+    armed.append(True)
+    try:
+        OPERATIONS[name](grid)
+    except MemoryError:
+        assert not armed and state(grid) == state(twin)
+        check_against_plain(grid)
+        OPERATIONS[name](grid)
+    armed.clear()
+    OPERATIONS[name](twin)
+    assert state(grid) == state(twin)
+    assert grid.undo() and twin.undo() and state(grid) == state(twin)

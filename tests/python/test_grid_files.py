@@ -71,6 +71,21 @@ def test_bytes_give_back_the_same_grid():
     assert content(Grid.from_bytes(bytearray(data))) == content(grid)
 
 
+def test_a_large_grid_saved_over_a_small_one_and_back_gives_back_the_same_grid(tmp_path):
+    # Over a megabyte of cells: the file takes larger pages, and a small
+    # grid saved over it again takes the usual ones.
+    path = tmp_path / "a.grid"
+    small = rich_grid()
+    small.save(path)
+    large = rich_grid()
+    large.set_cells([(f"H{i}", f"{'x' * 40}{i}" if i % 2 else f"=LEN(H{i - 1})") for i in range(1, 30001)])
+    for grid in (large, small):
+        grid.save(path)
+        opened = Grid.open(path)
+        assert content(opened) == content(grid) and readers(opened.sheet) == readers(grid.sheet)
+    assert content(Grid.from_bytes(large.to_bytes())) == content(large)
+
+
 def test_saving_again_replaces_the_content(tmp_path):
     path = tmp_path / "a.grid"
     grid = rich_grid()

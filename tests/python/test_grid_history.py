@@ -159,3 +159,26 @@ def test_old_steps_build_their_sheet_again_when_undone(monkeypatch):
     for state in reversed(states[:-1]):
         grid.undo()
         assert (content(grid), readers(grid.sheet)) == state
+
+
+@pytest.mark.parametrize("first", [
+    lambda g: g.set_cells([("A2", "20"), ("Z9", "new")]),  # undone in place
+    lambda g: g.set_cells([("A1", "")]),  # undone by rebuilding the store: A1 goes back first
+])
+def test_a_store_made_late_after_undo_and_redo_is_the_one_the_edit_made(first):
+    # A row edit in place leaves its store to be made from the store before
+    # it and the changes; undoing and redoing the step before it, which works
+    # on that very store, must not show through when the store is made.
+    def build():
+        grid = Grid()
+        grid.set_cells([(f"A{i}", str(i)) for i in range(1, 9)] + [("B1", "=SUM(A1:A8)")])
+        first(grid)
+        grid.delete_rows(3)
+        return grid
+
+    expected = content(build())
+    grid = build()
+    assert grid._content._cells is None  # the store is not made yet
+    assert grid.undo() and grid.undo() and grid.redo() and grid.redo()
+    assert content(grid) == expected
+    check_against_plain(grid)

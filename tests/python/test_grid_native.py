@@ -144,6 +144,40 @@ def test_the_in_place_limit_falls_back_to_a_new_store():
     assert _native.restructure(cells, 0, 0, 1, 0, 11)[3] is True
 
 
+@pytest.mark.parametrize("kind, limit, in_place", [
+    (2, 19, False),  # a column inserted before A: ten places empty and ten fill, before any value is read
+    (2, 20, True),
+    (0, 10, False),  # a row inserted: two places change, then nine values
+    (0, 11, True),
+])
+def test_the_in_place_limit_counts_places_and_values(kind, limit, in_place):
+    cells = {f"A{i}": str(i) for i in range(1, 11)}
+    assert _native.restructure(cells, kind, 0, 1, 0, limit)[3] is in_place
+
+
+def test_a_column_of_formulas_turned_into_one_text_shares_it():
+    # Deleting column A turns every "=SUM(A..)" into one text; a formula the
+    # class cannot serve, and unchanged ones, come between the runs of it.
+    cells = {}
+    for row in range(1, 41):
+        cells[f"B{row}"] = f"=SUM(A{row}:A{row + 9})+MAX(A{row}:A{row + 9})"
+        if row in (10, 25):
+            cells[f"C{row}"] = f"=A{row}+A{row}0+D{row}"
+        if row in (11, 30):
+            cells[f"D{row}"] = "=1+2"
+    store, pairs, _, _ = _native.restructure(cells, 3, 0, 1, 0, -1)
+    assert store == expected_store(cells, 3, 0, 1, 0) and pairs == list(store.items())
+    refs = [v for k, v in store.items() if k.startswith("A")]
+    assert refs[0] == "=SUM(#REF!)+MAX(#REF!)" and all(v is refs[0] for v in refs[:10])
+
+
+def test_a_row_inserted_above_filled_down_formulas_leaves_their_places_unchanged():
+    cells = {f"B{i}": f"=SUM(A{i}:A{i + 9})" for i in range(1, 30)}
+    ordered, changes, _, in_place = _native.restructure(cells, 0, 0, 1, 0, 10)
+    assert in_place and changes == [("B1", ""), ("B30", "=SUM(A30:A39)")]
+    assert all(ordered[k] is cells[k] for k in cells if k != "B1")  # the old texts serve
+
+
 def test_typed_entries_and_surrogates_pass_through():
     # (A formula the lexer refuses, such as one with an emoji outside a string, stays as it is.)
     cells = {"A1": {"kind": "number", "value": 1.0}, "A2": "=A1&\"\ud800\"", "A3": "=A1 \U0001f600"}
@@ -192,3 +226,48 @@ def test_decoding_bad_data_raises_and_never_reads_past_it():
             pass
     with pytest.raises(ValueError, match="twice"):
         _native.decode_cells([good, good])
+
+
+def test_without_the_store_the_changes_are_the_same_and_repeated_ids_are_still_refused():
+    cells = {"A1": "1", "B1": "=A1*2", "total": "=B1", "é": "x", "A01": "y", "C7": {"kind": "boolean", "value": True}}
+    for kind, limit in ((0, -1), (2, -1), (3, -1), (0, 100), (3, 100)):
+        store, *rest = _native.restructure(cells, kind, 0, 1, 0, limit)
+        assert _native.restructure(cells, kind, 0, 1, 0, limit, False) == (len(store), *rest)
+    chunks = [data for _, data in _native.encode_cells(cells, 2)]
+    assert _native.decode_cells(chunks, False) == (None, list(cells.items()), 1)
+    far = _native.encode_cells({"ZZ9000000": "far"}, 1)[0][1]  # places too spread for a bit each
+    for twice, extra in (("A1", []), ("total", []), ("é", []), ("A1", [far]), ("ZZ9000000", [far])):
+        doubled = [*chunks, *extra, _native.encode_cells({twice: "again"}, 1)[0][1]]
+        for make_store in (True, False):
+            with pytest.raises(ValueError, match=f"holds {twice} twice"):
+                _native.decode_cells(doubled, make_store)
+
+
+@pytest.mark.parametrize("edit", [(0, 1, 2, 0), (1, 0, 1, 0), (2, 1, 1, 0), (3, 0, 2, 0), (4, 0, 1, 5), (5, 2, 3, 0)])
+def test_a_store_spread_far_apart_moves_as_a_dense_one(edit):
+    # Far-flung cells make the tables hash their places instead of laying
+    # the spanned rectangle out as an array.
+    cells = {"A1": "=ZZZ1000000+B2", "ZZZ1000000": "=A1*2", "B2": "1", "C3": "=B2+C4", "C4": "=SUM(A1:C3)",
+             "XFD5": "x"}
+    store, pairs, _, _ = _native.restructure(cells, *edit, -1)
+    assert store == expected_store(cells, *edit) and pairs == list(store.items())
+    ordered, changes, _, in_place = _native.restructure(cells, *edit, 10**9)
+    assert in_place and ordered == store
+
+
+def test_stores_made_from_pairs_or_from_changes():
+    pairs = [("B2", "x"), ("A1", {"kind": "number", "value": 1.0}), ("total", "=A1")]
+    store = _native.store_from_pairs(pairs)
+    assert list(store.items()) == pairs
+    changed = _native.store_with_changes(store, [("A1", ""), ("total", "=B2"), ("C3", "new")])
+    assert list(changed.items()) == [("B2", "x"), ("total", "=B2"), ("C3", "new")]
+    assert list(store.items()) == pairs  # the base is left as it was
+    with pytest.raises(KeyError):
+        _native.store_with_changes(store, [("Z9", "")])
+
+
+def test_an_empty_text_is_never_written_in_place():
+    # Only a file made elsewhere can hold one; in a sheet's changes "" deletes.
+    cells = {"A1": "", "A2": "x", "A3": "y", "A4": "z"}
+    store, _, _, in_place = _native.restructure(cells, 0, 0, 1, 0, 10**9)
+    assert not in_place and store == {"A2": "", "A3": "x", "A4": "y", "A5": "z"}

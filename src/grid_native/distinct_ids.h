@@ -1,0 +1,39 @@
+// Whether the cell ids read from a grid file are distinct, checked without a
+// Python dict of them (the store is made later, only when something reads
+// it). Canonical ids are told apart by place: a bit per place of the rows
+// and columns they span when that area is small next to their number (a
+// sheet filled row by row over a few columns), else a table by place. Other
+// ids, which are rare, go through a Python set.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quilm::grid {
+
+class IdCheck {
+ public:
+  IdCheck() = default;
+  IdCheck(const IdCheck&) = delete;
+  IdCheck& operator=(const IdCheck&) = delete;
+  ~IdCheck();
+
+  // Notes an id by its UTF-8 bytes and its str (borrowed: the caller keeps it
+  // alive until repeated() has run).
+  void note(std::string_view id, PyObject* key);
+
+  // An id noted twice (borrowed), or NULL. NULL with `failed` set and a
+  // Python error set when the check itself could not run.
+  PyObject* repeated(bool& failed);
+
+ private:
+  static constexpr uint64_t kOther = ~uint64_t{0};
+  std::vector<uint64_t> places_;  // row << 32 | col of each id, kOther for the others
+  std::vector<PyObject*> keys_;
+  uint32_t first_row_ = UINT32_MAX, last_row_ = 0, first_col_ = UINT32_MAX, last_col_ = 0;
+};
+
+}  // namespace quilm::grid
