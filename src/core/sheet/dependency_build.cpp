@@ -57,8 +57,8 @@ std::optional<EngineError> DependencyGraph::build(const SheetView& s, FlatMap<ui
   std::vector<uint32_t> cells_of;  // per template id: the formula nodes using it
   s.raw.for_each([&](uint32_t idx, const RawCell& raw) {
     if (raw.content != Content::Formula || s.pins.contains(idx)) return;
-    const std::string* error = nullptr;
-    const Expr* tree = s.tree(raw, error);
+    const Value* failure = nullptr;
+    const Expr* tree = s.tree(raw, failure);
     if (!tree) return;
     if (raw.ref >= cells_of.size()) cells_of.resize(std::max<size_t>(raw.ref + 1, cells_of.size() * 2), 0);
     ++cells_of[raw.ref];

@@ -48,7 +48,7 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   auto parsed = parse_formula(text, origin);
   std::string key;
   if (auto* err = std::get_if<std::string>(&parsed)) {
-    t.error = std::move(*err);
+    t.failure = Value::error(recognize_error(*err));
     t.keyed = !shaped;  // a shape that fails to parse keeps one template per cell
     if (!shaped) key = failure_key_;
   } else {
@@ -115,28 +115,29 @@ void FormulaTemplates::collect() {
 }
 
 const Expr* FormulaTemplates::tree(Id id, const OrderedMap<std::string, std::string>& names,
-                                   uint64_t names_version, const std::string*& error) {
+                                   uint64_t names_version, const Value*& failure) {
   Template& t = templates_[id];
-  error = nullptr;
+  failure = nullptr;
   if (!t.parsed) {
-    error = &t.error;
+    failure = &t.failure;
     return nullptr;
   }
   if (!t.has_names) return &t.parsed->root();
   if (t.expanded_for != names_version) {
     auto result = expand_names(t.parsed->root(), names);
+    Value expand_failure;
+    if (auto* err = std::get_if<std::string>(&result)) expand_failure = Value::error(recognize_error(*err));
     // Nothing below allocates: the cache changes whole or not at all.
-    if (auto* err = std::get_if<std::string>(&result)) {
+    if (std::holds_alternative<std::string>(result)) {
       t.expanded.reset();
-      t.expand_error = std::move(*err);
     } else {
       t.expanded = std::move(std::get<ExprPtr>(result));
-      t.expand_error.clear();
     }
+    t.expand_failure = std::move(expand_failure);
     t.expanded_for = names_version;
   }
   if (!t.expanded) {
-    error = &t.expand_error;
+    failure = &t.expand_failure;
     return nullptr;
   }
   return &t.expanded->root();

@@ -23,6 +23,7 @@
 #include "core/sheet/ordered_map.h"
 #include "core/syntax/expr.h"
 #include "core/syntax/formula_shape.h"
+#include "core/values/value.h"
 
 namespace quilm {
 
@@ -37,10 +38,11 @@ class FormulaTemplates {
   void release(Id id);
 
   // The tree recalculation evaluates, names expanded for the names store at
-  // `names_version`; nullptr with `error` set when the formula does not parse
-  // or its names cannot be expanded.
+  // `names_version`; nullptr with `failure` set to the error value of every
+  // cell using it when the formula does not parse or its names cannot be
+  // expanded (made once per template, so such cells share it).
   const Expr* tree(Id id, const OrderedMap<std::string, std::string>& names, uint64_t names_version,
-                   const std::string*& error);
+                   const Value*& failure);
 
   // Drops the templates no cell uses once they are as many as those in use.
   // Not while recording.
@@ -57,14 +59,14 @@ class FormulaTemplates {
 
  private:
   struct Template {
-    ExprPtr parsed;       // relative references; nullptr: `error` holds the message
-    std::string error;
+    ExprPtr parsed;       // relative references; nullptr: `failure` holds the message
+    Value failure;
     uint32_t cells = 0;
     bool keyed = false;   // listed in by_shape_ (by shape, or a failure by text)
     bool has_names = false;
     uint64_t expanded_for = 0;  // names version of `expanded`
     ExprPtr expanded;
-    std::string expand_error;
+    Value expand_failure;
     uint64_t serial = 0;
   };
 

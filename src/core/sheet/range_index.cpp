@@ -180,8 +180,8 @@ RangeIndex::Filed& RangeIndex::prepare(uint32_t template_id, const SheetView& s)
   }
   std::vector<FiledPiece> pieces;
   Facts facts;
-  const std::string* error = nullptr;
-  if (const Expr* tree = s.templates.tree(template_id, s.names, s.names_version, error)) {
+  const Value* failure = nullptr;
+  if (const Expr* tree = s.templates.tree(template_id, s.names, s.names_version, failure)) {
     collect_pieces(*tree, pieces);
     facts.impure = calls_impure(*tree, s.registry);
     for (const FiledPiece& piece : pieces)

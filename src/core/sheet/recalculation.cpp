@@ -75,10 +75,10 @@ std::optional<ArrayValue> Engine::result_of(uint32_t idx, EvalContext& ctx) {
   if (const ArrayValue* pin = pins_.find(idx)) return *pin;
   const RawCell* raw = raw_.find(idx);
   if (!raw || raw->content != Content::Formula) return std::nullopt;
-  const std::string* error = nullptr;
-  const Expr* tree = templates_.tree(raw->ref, names_, names_version_, error);
+  const Value* failure = nullptr;
+  const Expr* tree = templates_.tree(raw->ref, names_, names_version_, failure);
   if (!tree) {
-    set_computed(idx, Value::error(recognize_error(*error)));
+    set_computed(idx, *failure);
     return std::nullopt;
   }
   ctx.origin = origin_of(ids_.coord(idx));

@@ -30,17 +30,17 @@ struct SheetView {
   // A node of the order: a cell with raw content or a pin.
   bool is_node(uint32_t idx) const { return raw.contains(idx) || pins.contains(idx); }
   // The tree a formula cell is evaluated by (names expanded), or nullptr
-  // with `error` set.
-  const Expr* tree(const RawCell& cell, const std::string*& error) const {
-    return templates.tree(cell.ref, names, names_version, error);
+  // with `failure` set.
+  const Expr* tree(const RawCell& cell, const Value*& failure) const {
+    return templates.tree(cell.ref, names, names_version, failure);
   }
   // The tree a cell is ordered by: that of a formula cell that is not
   // pinned and parses, else nullptr.
   const Expr* ordering_tree(uint32_t idx) const {
     const RawCell* cell = raw.find(idx);
     if (!cell || cell->content != Content::Formula || pins.contains(idx)) return nullptr;
-    const std::string* error = nullptr;
-    return tree(*cell, error);
+    const Value* failure = nullptr;
+    return tree(*cell, failure);
   }
 };
 

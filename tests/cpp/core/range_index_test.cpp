@@ -44,7 +44,7 @@ struct Sheet {
     SheetView s = view();
     raw.for_each([&](uint32_t idx, const RawCell& cell) {
       if (cell.content != Content::Formula) return;
-      const std::string* error = nullptr;
+      const Value* error = nullptr;
       const Expr* tree = s.tree(cell, error);
       if (!tree) return;
       auto emit = [&](uint32_t read) { out.emplace(read, idx); };

@@ -75,11 +75,11 @@ TEST(FormulaTemplates, ShapesShareOneTemplateAndFailuresStayApart) {
   auto bad1 = t.acquire("=A1 B1", RefOrigin{1, 3});
   auto bad2 = t.acquire("=A2 B2", RefOrigin{2, 3});
   EXPECT_NE(bad1, bad2);
-  const std::string* error = nullptr;
+  const Value* error = nullptr;
   EXPECT_EQ(t.tree(bad1, names, 1, error), nullptr);
-  EXPECT_EQ(*error, "Unexpected token: B1");
+  EXPECT_EQ(error->as_error().text, "Unexpected token: B1");
   EXPECT_EQ(t.tree(bad2, names, 1, error), nullptr);
-  EXPECT_EQ(*error, "Unexpected token: B2");
+  EXPECT_EQ(error->as_error().text, "Unexpected token: B2");
   // The shared tree holds the reference relative to the cell.
   const Expr* tree = t.tree(a, names, 1, error);
   ASSERT_NE(tree, nullptr);
@@ -104,16 +104,16 @@ TEST(FormulaTemplates, ShapesShareOneTemplateAndFailuresStayApart) {
 TEST(FormulaTemplates, FormulasThatDoNotLexShareOneTemplateByText) {
   FormulaTemplates t;
   OrderedMap<std::string, std::string> names;
-  const std::string* error = nullptr;
+  const Value* error = nullptr;
   auto first = t.acquire("=SUM(#REF!)+1", RefOrigin{1, 2});
   auto second = t.acquire("=SUM(#REF!)+1", RefOrigin{7, 9});
   auto other = t.acquire("=SUM(#REF!)+2", RefOrigin{1, 2});
   EXPECT_EQ(first, second);
   EXPECT_NE(first, other);
   EXPECT_EQ(t.tree(first, names, 1, error), nullptr);
-  EXPECT_EQ(*error, "Unexpected character: ! at position 8");
+  EXPECT_EQ(error->as_error().text, "Unexpected character: ! at position 8");
   EXPECT_EQ(t.tree(other, names, 1, error), nullptr);
-  EXPECT_EQ(*error, "Unexpected character: ! at position 8");
+  EXPECT_EQ(error->as_error().text, "Unexpected character: ! at position 8");
   // Still in use by one cell after the other lets go; kept for reuse after both.
   t.release(first);
   EXPECT_EQ(t.tree(second, names, 1, error), nullptr);
