@@ -34,6 +34,7 @@
 #include "refs/rewrite.h"
 #include "refs/shift.h"
 #include "refs/token_classes.h"
+#include "uninstrumented.h"
 
 namespace {
 
@@ -48,26 +49,30 @@ void require(bool ok) {
   std::abort();
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+UNINSTRUMENTED bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Byte offset of code point `point`, counting as the lexer does (every byte
-// that is not a UTF-8 continuation byte starts a code point).
-size_t byte_of_point(std::string_view s, size_t point) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (is_continuation(static_cast<unsigned char>(s[i]))) continue;
-    if (n == point) return i;
-    ++n;
+// The byte offset of every code point of a text, and of its end, counting as
+// the lexer does (every byte that is not a UTF-8 continuation byte starts a
+// code point). Built once per text: spans are looked up by the dozen.
+class PointOffsets {
+ public:
+  UNINSTRUMENTED explicit PointOffsets(std::string_view s) {
+    bytes_.reserve(s.size() + 1);
+    for (size_t i = 0; i < s.size(); ++i)
+      if (!is_continuation(static_cast<unsigned char>(s[i]))) bytes_.push_back(i);
+    bytes_.push_back(s.size());
   }
-  require(n == point);
-  return s.size();
-}
+  size_t byte_of(size_t point) const {
+    require(point < bytes_.size());
+    return bytes_[point];
+  }
+  size_t points() const { return bytes_.size() - 1; }
 
-size_t point_count(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(c); }));
-}
+ private:
+  std::vector<size_t> bytes_;
+};
 
-std::string ascii_upper(std::string_view s) {
+UNINSTRUMENTED std::string ascii_upper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -135,9 +140,10 @@ struct Structure {
 
 Structure structure_of(std::string_view formula, const std::vector<ExtractedRef>& refs) {
   Structure s;
+  const PointOffsets offsets(formula);
   size_t at = 0;
   for (const ExtractedRef& r : refs) {
-    size_t begin = byte_of_point(formula, r.start), end = byte_of_point(formula, r.end);
+    size_t begin = offsets.byte_of(r.start), end = offsets.byte_of(r.end);
     s.gaps.emplace_back(formula.substr(at, begin - at));
     at = end;
     std::string bounds;
@@ -169,18 +175,19 @@ bool lexes(std::string_view formula) {
   return formula.starts_with("=") && quilm::tokenize(formula.substr(1)).index() == 0;
 }
 
-size_t count_ref_errors(std::string_view s) {
+UNINSTRUMENTED size_t count_ref_errors(std::string_view s) {
   size_t n = 0;
   for (size_t at = s.find("#REF!"); at != std::string_view::npos; at = s.find("#REF!", at + 1)) ++n;
   return n;
 }
 
 void check_extraction(std::string_view formula, const std::vector<ExtractedRef>& refs) {
+  const PointOffsets offsets(formula);
   size_t previous_end = 1;
   for (const ExtractedRef& r : refs) {
     require(r.start >= previous_end && r.start < r.end);
     previous_end = r.end;
-    size_t begin = byte_of_point(formula, r.start), end = byte_of_point(formula, r.end);
+    size_t begin = offsets.byte_of(r.start), end = offsets.byte_of(r.end);
     std::string_view slice = formula.substr(begin, end - begin);
     if (r.kind == RefKind::Name) {
       // A name's text is its token text: upper case, without a "$" the lexer dropped ("$C").
@@ -202,7 +209,7 @@ void check_token_classes(std::string_view formula) {
     require(s.start == at && s.end > s.start);
     at = s.end;
   }
-  require(formula.starts_with("=") ? at == point_count(formula) : spans.empty());
+  require(formula.starts_with("=") ? at == PointOffsets(formula).points() : spans.empty());
 }
 
 void check_insertion_round_trip(std::string_view formula, const std::vector<ExtractedRef>& refs,

@@ -7,6 +7,8 @@
 # written to build/fuzz/artifacts/<name>/ and makes the script fail after all
 # targets ran. JOBS targets run at a time, one process each; the log of each
 # is build/fuzz/<name>.log, and its executions and rate are printed at the end.
+# A target's libFuzzer flags are in fuzz/<name>.options and its dictionary of
+# tokens, when it has one, in fuzz/<name>.dict.
 #
 #   FUZZ_RUNS      executions per target (default 10000000)
 #   FUZZ_SECONDS   time limit per target, when set (default: none)
@@ -50,6 +52,7 @@ run_target() {
   mkdir -p "$BUILD/corpus/$name" "$BUILD/artifacts/$name"
   local options=() seeds=() limit=()
   [ -f "fuzz/$name.options" ] && read -r -a options < "fuzz/$name.options"
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   [ -n "${FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_SECONDS")
   echo "fuzz: $name for $RUNS executions${FUZZ_SECONDS:+ or ${FUZZ_SECONDS}s}"
