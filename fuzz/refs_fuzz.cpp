@@ -24,12 +24,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/syntax/lexer.h"
 #include "core/syntax/parser.h"
 #include "refs/a1.h"
 #include "refs/block_move.h"
+#include "refs/endpoint.h"
 #include "refs/extract.h"
 #include "refs/rewrite.h"
 #include "refs/shift.h"
@@ -118,19 +120,34 @@ struct Shape {
   }
 };
 
-std::string axis_bounds(std::string_view text, bool rows) {
-  std::string plain;  // without "$" markers and the blanks around ":"
+// The two ends of a whole-column or whole-row reference's text, without "$"
+// markers and the blanks around ":".
+std::pair<std::string, std::string> axis_ends(std::string_view text) {
+  std::string plain;
   for (char c : text)
     if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.') plain += c;
   size_t colon = plain.find(':');
   require(colon != std::string::npos);
+  return {plain.substr(0, colon), plain.substr(colon + 1)};
+}
+
+std::string axis_bounds(std::string_view text, bool rows) {
   auto value = [&](std::string_view part) {
     auto v = rows ? row_value(part.substr(0, part.find('.'))) : column_value(part);
     return v ? *v : uint64_t{0};
   };
-  uint64_t a = value(std::string_view(plain).substr(0, colon));
-  uint64_t b = value(std::string_view(plain).substr(colon + 1));
+  const auto [first, last] = axis_ends(text);
+  uint64_t a = value(first), b = value(last);
   return std::to_string(std::min(a, b)) + ":" + std::to_string(std::max(a, b));
+}
+
+// Whether both ends of a whole-column or whole-row reference are ends the
+// rewriters read: an edit may write a column onto MWLQKWU, one past the last
+// they read, and later edits leave such a reference as it is.
+bool axis_readable(const ExtractedRef& r) {
+  const auto [first, last] = axis_ends(r.text);
+  const auto read = r.kind == RefKind::WholeRow ? read_row_endpoint : read_column_endpoint;
+  return read(first, first) && read(last, last);
 }
 
 struct Structure {
@@ -163,11 +180,16 @@ bool same_structure(const Structure& a, const Structure& b) {
 }
 
 // Whether two texts hold references of the same kinds, each with cells in
-// both or in neither: then no reference was lost or pushed out of reach.
+// both or in neither and, for whole columns and rows, readable ends in both
+// or in neither: then no reference was lost or pushed out of reach.
 bool same_reach(const std::vector<ExtractedRef>& a, const std::vector<ExtractedRef>& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].kind != b[i].kind || a[i].cells.has_value() != b[i].cells.has_value()) return false;
+    if ((a[i].kind == RefKind::WholeColumn || a[i].kind == RefKind::WholeRow) &&
+        axis_readable(a[i]) != axis_readable(b[i]))
+      return false;
+  }
   return true;
 }
 
