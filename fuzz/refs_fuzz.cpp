@@ -145,7 +145,7 @@ std::string axis_bounds(std::string_view text, bool rows) {
 // rewriters read: an edit may write a column onto MWLQKWU, one past the last
 // they read, and later edits leave such a reference as it is.
 bool axis_readable(const ExtractedRef& r) {
-  const auto [first, last] = axis_ends(r.text);
+  const auto [first, last] = axis_ends(ascii_upper(r.text));  // the token texts are upper case
   const auto read = r.kind == RefKind::WholeRow ? read_row_endpoint : read_column_endpoint;
   return read(first, first) && read(last, last);
 }

@@ -84,7 +84,8 @@ for program in "${programs[@]}"; do
   name=$(basename "$program" _fuzz)
   runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$BUILD/$name.log")
   seconds=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$BUILD/$name.log")
-  echo "fuzz: $name: ${runs:-?} executions in ${seconds:-?} s (${runs:+$((runs / (seconds > 0 ? seconds : 1)))}/s)"
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$BUILD/$name.log")
+  echo "fuzz: $name: ${runs:-?} executions in ${seconds:-?} s (${rate:-?}/s)"
   if [ "$(cat "$BUILD/$name.result" 2>/dev/null)" != ok ]; then
     failed+=("$name")
     tail -n 40 "$BUILD/$name.log"
