@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datetime/result.h"
+#include "uninstrumented.h"
 
 namespace quilm::datetime::fuzz {
 
@@ -14,7 +15,7 @@ inline void require(bool ok) {
   if (!ok) std::abort();
 }
 
-inline bool valid_utf8(std::string_view s) {
+UNINSTRUMENTED inline bool valid_utf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;

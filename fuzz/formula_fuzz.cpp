@@ -5,16 +5,22 @@
 // report, and every result is a value or an exact message.
 //
 // Work per input is bounded so the time goes to parsing, evaluation and
-// recalculation rather than to giant arrays: a formula that reads a range of
-// more than kMaxCells cells (a whole column or row counts kLineCells cells for
-// each it spans) or that asks a function for more through its literal
-// arguments (SEQUENCE(40,40)), or SEQUENCE for a size it computes, is lexed
-// and parsed but not evaluated. The engine's own limits on such sizes are tested elsewhere.
+// recalculation rather than to giant arrays: a formula is lexed and parsed,
+// but evaluated only when no node of it yields more than kMaxCells cells and
+// all its nodes together no more than kMaxWork. A node's size is estimated
+// from its ranges (a whole column or row counts kLineCells cells for each it
+// spans), array literals, SEQUENCE's literal sizes, and the broadcasting of
+// operators and functions over their operands (A1:A800=A1:CV1 makes 80000);
+// SEQUENCE for a size it computes is not evaluated either. The sheet is
+// built only for formulas that parse: any other is an error wherever it is
+// placed. The engine's own limits on sizes are tested elsewhere.
 //
 // Built and run by `make fuzz` (fuzz/CMakeLists.txt, tools/fuzz.sh).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,54 +30,75 @@
 #include "core/eval/evaluator.h"
 #include "core/syntax/lexer.h"
 #include "core/syntax/parser.h"
+#include "uninstrumented.h"
 
 namespace {
 
-constexpr double kMaxCells = 1024;
+// Most cells one node of a formula may produce, and most cells all of its
+// nodes together may produce, when it is evaluated.
+constexpr double kMaxCells = 256;
+constexpr double kMaxWork = 2048;
 // What a whole row or column is taken to cost per row or column it spans:
 // without a sheet around it a row range reaches across many columns.
 constexpr double kLineCells = 256;
 
 double span(uint32_t a, uint32_t b) { return a < b ? double(b) - a + 1 : double(a) - b + 1; }
 
-// True when evaluating the tree stays within kMaxCells cells per range read
-// and per call sized by its literal arguments.
-bool small_work(const quilm::Expr& e) {
+struct Shape {
+  double rows = 1, cols = 1;
+};
+
+// The shape a node evaluates to at most: operators and functions broadcast
+// their operands to the largest rows and columns among them (TRANSPOSE
+// swaps them), so a column of 800 cells compared with a row of 100 makes
+// 80000. Adds each node's cells to `work`; nullopt once a node exceeds
+// kMaxCells or the work kMaxWork, or when SEQUENCE's size is not literal.
+std::optional<Shape> bounded_shape(const quilm::Expr& e, double& work) {
   using quilm::ExprKind;
+  Shape shape;
   switch (e.kind) {
     case ExprKind::Range:
-      if (span(e.row, e.row2) * span(e.col, e.col2) > kMaxCells) return false;
+      shape = {span(e.row, e.row2), span(e.col, e.col2)};
       break;
     case ExprKind::ColumnRange:
-      if (span(e.col, e.col2) * kLineCells > kMaxCells) return false;
+      shape = {kLineCells, span(e.col, e.col2)};
       break;
     case ExprKind::RowRange:
-      if (span(e.row, e.row2) * kLineCells > kMaxCells) return false;
+      shape = {span(e.row, e.row2), kLineCells};
       break;
-    case ExprKind::Call: {
+    case ExprKind::ArrayLit:
+      shape = {double(e.array_rows), double(e.array_cols)};
+      break;
+    case ExprKind::Call:
       // SEQUENCE is the one function whose result grows with its arguments:
       // only literal sizes are let through (SEQUENCE(7&815) is 7815 rows).
-      const bool sized = e.text == "SEQUENCE";
-      double product = 1;
-      for (const quilm::Expr& arg : e.kids()) {
-        if (arg.kind != ExprKind::NumberLit) {
-          if (sized) return false;
-          continue;
+      if (e.text == "SEQUENCE") {
+        const auto kids = e.kids();
+        for (size_t k = 0; k < kids.size() && k < 2; ++k) {
+          if (kids[k].kind != ExprKind::NumberLit || !(std::fabs(kids[k].number) <= kMaxCells)) return std::nullopt;
+          (k == 0 ? shape.rows : shape.cols) = std::max(1.0, std::fabs(kids[k].number));
         }
-        if (!(std::fabs(arg.number) <= kMaxCells)) return false;
-        if (std::fabs(arg.number) >= 1) product *= std::fabs(arg.number);
       }
-      if (product > kMaxCells) return false;
       break;
-    }
     default: break;
   }
-  for (const quilm::Expr& child : e.kids())
-    if (!small_work(child)) return false;
-  return true;
+  Shape widest{0, 0};
+  for (const quilm::Expr& child : e.kids()) {
+    const auto inner = bounded_shape(child, work);
+    if (!inner) return std::nullopt;
+    widest = {std::max(widest.rows, inner->rows), std::max(widest.cols, inner->cols)};
+  }
+  if (e.kind == ExprKind::Binary || e.kind == ExprKind::Unary || e.kind == ExprKind::Compare ||
+      e.kind == ExprKind::Call) {
+    shape = {std::max(shape.rows, widest.rows), std::max(shape.cols, widest.cols)};
+    if (e.kind == ExprKind::Call && e.text == "TRANSPOSE") std::swap(shape.rows, shape.cols);
+  }
+  work += shape.rows * shape.cols;
+  if (shape.rows * shape.cols > kMaxCells || work > kMaxWork) return std::nullopt;
+  return shape;
 }
 
-bool valid_utf8(std::string_view s) {
+UNINSTRUMENTED bool valid_utf8(std::string_view s) {
   int32_t i = 0, n = static_cast<int32_t>(s.size());
   while (i < n) {
     UChar32 c;
@@ -89,11 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quilm::tokenize(text);
   auto parsed = quilm::parse_formula(text);
   auto* tree = std::get_if<quilm::ExprPtr>(&parsed);
-  if (tree && !small_work((*tree)->root())) return 0;
+  double work = 0;
+  if (tree && !bounded_shape((*tree)->root(), work)) return 0;
   // The input as a formula ("=" added unless it has one), and as a plain value.
   const std::string formula = !text.empty() && text[0] == '=' ? text : "=" + text;
   (void)quilm::evaluate_one_shot(formula);
   if (formula.size() != text.size()) (void)quilm::evaluate_one_shot(text);
+  // A formula that does not parse is an error wherever it is placed: the
+  // sheet is built only for formulas that do.
+  if (!tree) return 0;
 
   quilm::Engine engine;
   (void)engine.set_name("N", formula);

@@ -24,16 +24,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/syntax/lexer.h"
 #include "core/syntax/parser.h"
 #include "refs/a1.h"
 #include "refs/block_move.h"
+#include "refs/endpoint.h"
 #include "refs/extract.h"
 #include "refs/rewrite.h"
 #include "refs/shift.h"
 #include "refs/token_classes.h"
+#include "uninstrumented.h"
 
 namespace {
 
@@ -48,26 +51,30 @@ void require(bool ok) {
   std::abort();
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+UNINSTRUMENTED bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Byte offset of code point `point`, counting as the lexer does (every byte
-// that is not a UTF-8 continuation byte starts a code point).
-size_t byte_of_point(std::string_view s, size_t point) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (is_continuation(static_cast<unsigned char>(s[i]))) continue;
-    if (n == point) return i;
-    ++n;
+// The byte offset of every code point of a text, and of its end, counting as
+// the lexer does (every byte that is not a UTF-8 continuation byte starts a
+// code point). Built once per text: spans are looked up by the dozen.
+class PointOffsets {
+ public:
+  UNINSTRUMENTED explicit PointOffsets(std::string_view s) {
+    bytes_.reserve(s.size() + 1);
+    for (size_t i = 0; i < s.size(); ++i)
+      if (!is_continuation(static_cast<unsigned char>(s[i]))) bytes_.push_back(i);
+    bytes_.push_back(s.size());
   }
-  require(n == point);
-  return s.size();
-}
+  size_t byte_of(size_t point) const {
+    require(point < bytes_.size());
+    return bytes_[point];
+  }
+  size_t points() const { return bytes_.size() - 1; }
 
-size_t point_count(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(c); }));
-}
+ private:
+  std::vector<size_t> bytes_;
+};
 
-std::string ascii_upper(std::string_view s) {
+UNINSTRUMENTED std::string ascii_upper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -113,19 +120,34 @@ struct Shape {
   }
 };
 
-std::string axis_bounds(std::string_view text, bool rows) {
-  std::string plain;  // without "$" markers and the blanks around ":"
+// The two ends of a whole-column or whole-row reference's text, without "$"
+// markers and the blanks around ":".
+std::pair<std::string, std::string> axis_ends(std::string_view text) {
+  std::string plain;
   for (char c : text)
     if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.') plain += c;
   size_t colon = plain.find(':');
   require(colon != std::string::npos);
+  return {plain.substr(0, colon), plain.substr(colon + 1)};
+}
+
+std::string axis_bounds(std::string_view text, bool rows) {
   auto value = [&](std::string_view part) {
     auto v = rows ? row_value(part.substr(0, part.find('.'))) : column_value(part);
     return v ? *v : uint64_t{0};
   };
-  uint64_t a = value(std::string_view(plain).substr(0, colon));
-  uint64_t b = value(std::string_view(plain).substr(colon + 1));
+  const auto [first, last] = axis_ends(text);
+  uint64_t a = value(first), b = value(last);
   return std::to_string(std::min(a, b)) + ":" + std::to_string(std::max(a, b));
+}
+
+// Whether both ends of a whole-column or whole-row reference are ends the
+// rewriters read: an edit may write a column onto MWLQKWU, one past the last
+// they read, and later edits leave such a reference as it is.
+bool axis_readable(const ExtractedRef& r) {
+  const auto [first, last] = axis_ends(ascii_upper(r.text));  // the token texts are upper case
+  const auto read = r.kind == RefKind::WholeRow ? read_row_endpoint : read_column_endpoint;
+  return read(first, first) && read(last, last);
 }
 
 struct Structure {
@@ -135,9 +157,10 @@ struct Structure {
 
 Structure structure_of(std::string_view formula, const std::vector<ExtractedRef>& refs) {
   Structure s;
+  const PointOffsets offsets(formula);
   size_t at = 0;
   for (const ExtractedRef& r : refs) {
-    size_t begin = byte_of_point(formula, r.start), end = byte_of_point(formula, r.end);
+    size_t begin = offsets.byte_of(r.start), end = offsets.byte_of(r.end);
     s.gaps.emplace_back(formula.substr(at, begin - at));
     at = end;
     std::string bounds;
@@ -157,11 +180,16 @@ bool same_structure(const Structure& a, const Structure& b) {
 }
 
 // Whether two texts hold references of the same kinds, each with cells in
-// both or in neither: then no reference was lost or pushed out of reach.
+// both or in neither and, for whole columns and rows, readable ends in both
+// or in neither: then no reference was lost or pushed out of reach.
 bool same_reach(const std::vector<ExtractedRef>& a, const std::vector<ExtractedRef>& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].kind != b[i].kind || a[i].cells.has_value() != b[i].cells.has_value()) return false;
+    if ((a[i].kind == RefKind::WholeColumn || a[i].kind == RefKind::WholeRow) &&
+        axis_readable(a[i]) != axis_readable(b[i]))
+      return false;
+  }
   return true;
 }
 
@@ -169,18 +197,19 @@ bool lexes(std::string_view formula) {
   return formula.starts_with("=") && quilm::tokenize(formula.substr(1)).index() == 0;
 }
 
-size_t count_ref_errors(std::string_view s) {
+UNINSTRUMENTED size_t count_ref_errors(std::string_view s) {
   size_t n = 0;
   for (size_t at = s.find("#REF!"); at != std::string_view::npos; at = s.find("#REF!", at + 1)) ++n;
   return n;
 }
 
 void check_extraction(std::string_view formula, const std::vector<ExtractedRef>& refs) {
+  const PointOffsets offsets(formula);
   size_t previous_end = 1;
   for (const ExtractedRef& r : refs) {
     require(r.start >= previous_end && r.start < r.end);
     previous_end = r.end;
-    size_t begin = byte_of_point(formula, r.start), end = byte_of_point(formula, r.end);
+    size_t begin = offsets.byte_of(r.start), end = offsets.byte_of(r.end);
     std::string_view slice = formula.substr(begin, end - begin);
     if (r.kind == RefKind::Name) {
       // A name's text is its token text: upper case, without a "$" the lexer dropped ("$C").
@@ -202,7 +231,7 @@ void check_token_classes(std::string_view formula) {
     require(s.start == at && s.end > s.start);
     at = s.end;
   }
-  require(formula.starts_with("=") ? at == point_count(formula) : spans.empty());
+  require(formula.starts_with("=") ? at == PointOffsets(formula).points() : spans.empty());
 }
 
 void check_insertion_round_trip(std::string_view formula, const std::vector<ExtractedRef>& refs,

@@ -17,6 +17,7 @@
 #include "url/parser/percent_encoding.h"
 #include "url/parser/url_parser.h"
 #include "url/parser/utf8_decode.h"
+#include "uninstrumented.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void require(bool ok) {
   if (!ok) std::abort();
 }
 
-bool all_ascii(std::string_view s) {
+UNINSTRUMENTED bool all_ascii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
   return true;

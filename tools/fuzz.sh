@@ -7,6 +7,8 @@
 # written to build/fuzz/artifacts/<name>/ and makes the script fail after all
 # targets ran. JOBS targets run at a time, one process each; the log of each
 # is build/fuzz/<name>.log, and its executions and rate are printed at the end.
+# A target's libFuzzer flags are in fuzz/<name>.options and its dictionary of
+# tokens, when it has one, in fuzz/<name>.dict.
 #
 #   FUZZ_RUNS      executions per target (default 10000000)
 #   FUZZ_SECONDS   time limit per target, when set (default: none)
@@ -50,6 +52,7 @@ run_target() {
   mkdir -p "$BUILD/corpus/$name" "$BUILD/artifacts/$name"
   local options=() seeds=() limit=()
   [ -f "fuzz/$name.options" ] && read -r -a options < "fuzz/$name.options"
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   [ -n "${FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_SECONDS")
   echo "fuzz: $name for $RUNS executions${FUZZ_SECONDS:+ or ${FUZZ_SECONDS}s}"
@@ -81,7 +84,8 @@ for program in "${programs[@]}"; do
   name=$(basename "$program" _fuzz)
   runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$BUILD/$name.log")
   seconds=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$BUILD/$name.log")
-  echo "fuzz: $name: ${runs:-?} executions in ${seconds:-?} s (${runs:+$((runs / (seconds > 0 ? seconds : 1)))}/s)"
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$BUILD/$name.log")
+  echo "fuzz: $name: ${runs:-?} executions in ${seconds:-?} s (${rate:-?}/s)"
   if [ "$(cat "$BUILD/$name.result" 2>/dev/null)" != ok ]; then
     failed+=("$name")
     tail -n 40 "$BUILD/$name.log"
