@@ -22,9 +22,18 @@ AxisEdit::AxisEdit(EditKind kind, uint32_t a, uint32_t b, uint32_t c) : kind_(ki
       first_affected_ = a;
       break;
     case EditKind::MoveRows:
-    case EditKind::MoveCols:
+    case EditKind::MoveCols: {
       first_affected_ = std::min(a, c);
+      const uint64_t ends[] = {a, b, c, uint64_t{c} + (b - a)};
+      for (uint64_t end : ends) {
+        if (end > 0) move_bounds_.push_back(end - 1);
+        move_bounds_.push_back(end);
+        move_bounds_.push_back(end + 1);
+      }
+      std::sort(move_bounds_.begin(), move_bounds_.end());
+      move_bounds_.erase(std::unique(move_bounds_.begin(), move_bounds_.end()), move_bounds_.end());
       break;
+    }
   }
 }
 
@@ -56,10 +65,9 @@ int AxisEdit::row_piece(uint64_t i) const {
     case EditKind::InsertRows: return i < a_ ? 0 : i + b_ <= kMaxIndex ? 1 : 2;
     case EditKind::DeleteRows: return i < a_ ? 0 : i < uint64_t{a_} + b_ ? 1 : 2;
     case EditKind::MoveRows: {
-      const uint64_t low = std::min(a_, c_), high = std::max<uint64_t>(b_, uint64_t{c_} + (b_ - a_));
-      if (i < low) return 0;
-      if (i > high) return 3;
-      return i >= a_ && i <= b_ ? 1 : 2;
+      const auto at = std::lower_bound(move_bounds_.begin(), move_bounds_.end(), i);
+      const int k = static_cast<int>(at - move_bounds_.begin());
+      return at != move_bounds_.end() && *at == i ? 2 * k + 1 : 2 * k;
     }
     default: return 0;
   }

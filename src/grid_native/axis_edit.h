@@ -45,8 +45,10 @@ class AxisEdit {
   // Which piece of the edit's index map a row (for a row edit) falls in: the
   // map is the identity or a shift by a constant on each piece. Insertion:
   // before the point, moved, pushed off the grid; deletion: before, deleted,
-  // after; move: before the window, in the block, in the displaced run,
-  // after the window. 0 for every index of a column edit.
+  // after. A move also rewrites a range by the bounding box of its image,
+  // which compares its ends with the block's and the landing place's ends:
+  // each of those indices, and its neighbours, is a piece of its own, and so
+  // is every run of indices between them. 0 for every index of a column edit.
   int row_piece(uint64_t index) const;
 
   // The lowest index the edit touches: a reference to a row (or column)
@@ -58,6 +60,7 @@ class AxisEdit {
   EditKind kind_;
   uint32_t a_, b_, c_;
   std::vector<uint32_t> indices_;  // the inserted or deleted indices
+  std::vector<uint64_t> move_bounds_;  // a row move's piece bounds, ascending
   uint64_t first_affected_ = 0;
 };
 

@@ -9,7 +9,7 @@ import os
 import random
 
 import pytest
-from hypothesis import HealthCheck, given, settings, strategies as st
+from hypothesis import HealthCheck, example, given, settings, strategies as st
 
 import quilm
 from quilm_grid import _native
@@ -102,6 +102,8 @@ edits = st.one_of(
 
 @settings(max_examples=3000 if SOAK else 300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
 @given(cells=stores(), edit=edits)
+# A range ending on the moved block's last row keeps its text, one ending a row above it does not.
+@example(cells={f"A{r}": f"=SUM(B{r + 6}:A{r})" for r in range(1, 6)}, edit=(4, 6, 10, 5))
 def test_a_structural_pass_rewrites_every_formula_as_the_module_does(cells, edit):
     kind, a, b, c = edit
     if kind >= 4 and a == c:
