@@ -3,25 +3,12 @@
 #include <cstring>
 
 namespace quilm::grid {
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 void append_digit_runs(std::string_view text, std::vector<DigitRun>& runs) {
-  for (size_t i = 0; i < text.size();) {
-    if (!is_digit(text[i])) {
-      ++i;
-      continue;
-    }
-    DigitRun run{i, 0, 0};
-    for (; i < text.size() && is_digit(text[i]); ++i)
-      run.value = run.value < kHugeValue ? run.value * 10 + static_cast<uint64_t>(text[i] - '0') : kHugeValue;
-    if (run.value > kHugeValue) run.value = kHugeValue;
-    run.length = i - run.offset;
+  for_each_digit_run(text, [&](const DigitRun& run) {
     runs.push_back(run);
-  }
+    return true;
+  });
 }
 
 void class_key(std::string_view text, std::span<const DigitRun> runs, const AxisEdit& edit, std::string& key) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "grid_native/axis_edit.h"
 
 namespace quilm::grid {
@@ -29,6 +30,25 @@ inline constexpr uint64_t kHugeValue = uint64_t{1} << 40;
 // Formulas with more runs are rewritten one by one (the key grows with the
 // square of the run count).
 inline constexpr size_t kMaxRuns = 24;
+
+// Calls `visit(run)` for each maximal run of ASCII digits of a text, in
+// order, until it returns false; true when every call returned true.
+template <class Visit>
+bool for_each_digit_run(std::string_view text, Visit&& visit) {
+  for (size_t i = 0; i < text.size();) {
+    if (!is_ascii_digit(text[i])) {
+      ++i;
+      continue;
+    }
+    DigitRun run{i, 0, 0};
+    for (; i < text.size() && is_ascii_digit(text[i]); ++i)
+      run.value = run.value < kHugeValue ? run.value * 10 + static_cast<uint64_t>(text[i] - '0') : kHugeValue;
+    if (run.value > kHugeValue) run.value = kHugeValue;
+    run.length = i - run.offset;
+    if (!visit(run)) return false;
+  }
+  return true;
+}
 
 // Appends the digit runs of a text to `out`, in order.
 void append_digit_runs(std::string_view text, std::vector<DigitRun>& out);

@@ -10,25 +10,30 @@
 
 namespace {
 
+// A METH_FASTCALL function as the PyCFunction a method table holds.
+PyCFunction fastcall(PyObject* (*function)(PyObject*, PyObject* const*, Py_ssize_t)) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
 PyMethodDef kMethods[] = {
-    {"restructure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::restructure)),
+    {"restructure", fastcall(quilm::grid::restructure),
      METH_FASTCALL, "Move, drop and rewrite every cell of a store for one structural edit, as a new store or as changes."},
-    {"positions", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::positions)),
+    {"positions", fastcall(quilm::grid::positions),
      METH_FASTCALL, "Indexes of the keys found in a set or dict."},
-    {"ids_in_rect", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::ids_in_rect)),
+    {"ids_in_rect", fastcall(quilm::grid::ids_in_rect),
      METH_FASTCALL, "Canonical ids of a store inside a rectangle, in store order."},
-    {"typed_count", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::typed_count)),
+    {"typed_count", fastcall(quilm::grid::typed_count),
      METH_FASTCALL, "Number of typed entries (dicts) of a store."},
-    {"extent", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::extent)),
+    {"extent", fastcall(quilm::grid::extent),
      METH_FASTCALL, "Largest row and column number of a store's canonical ids."},
-    {"encode_cells", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::encode_cells)),
+    {"encode_cells", fastcall(quilm::grid::encode_cells),
      METH_FASTCALL, "A store in chunks of the compact cell encoding."},
-    {"decode_cells", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::decode_cells)),
+    {"decode_cells", fastcall(quilm::grid::decode_cells),
      METH_FASTCALL, "A store from chunks of the compact cell encoding."},
-    {"store_from_pairs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::store_from_pairs)),
+    {"store_from_pairs", fastcall(quilm::grid::store_from_pairs),
      METH_FASTCALL, "A store from its (id, entry) pairs, in order."},
     {"store_with_changes",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(quilm::grid::store_with_changes)), METH_FASTCALL,
+     fastcall(quilm::grid::store_with_changes), METH_FASTCALL,
      "A copy of a store with the changes of one set_cells call made (\"\" deletes)."},
     {nullptr, nullptr, 0, nullptr},
 };

@@ -125,14 +125,10 @@ const Expr* FormulaTemplates::tree(Id id, const OrderedMap<std::string, std::str
   if (!t.has_names) return &t.parsed->root();
   if (t.expanded_for != names_version) {
     auto result = expand_names(t.parsed->root(), names);
-    Value expand_failure;
-    if (auto* err = std::get_if<std::string>(&result)) expand_failure = Value::error(recognize_error(*err));
+    const std::string* err = std::get_if<std::string>(&result);
+    Value expand_failure = err ? Value::error(recognize_error(*err)) : Value();
     // Nothing below allocates: the cache changes whole or not at all.
-    if (std::holds_alternative<std::string>(result)) {
-      t.expanded.reset();
-    } else {
-      t.expanded = std::move(std::get<ExprPtr>(result));
-    }
+    t.expanded = err ? nullptr : std::move(std::get<ExprPtr>(result));
     t.expand_failure = std::move(expand_failure);
     t.expanded_for = names_version;
   }
