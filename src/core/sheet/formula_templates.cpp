@@ -20,18 +20,26 @@ FormulaTemplates::Id FormulaTemplates::store(Template t) noexcept {
   return static_cast<Id>(templates_.size() - 1);
 }
 
+FormulaTemplates::Id FormulaTemplates::take(Id id) {
+  if (templates_[id].cells++ == 0) --unused_keyed_;
+  if (recording_) acquired_.push_back(id);
+  return id;
+}
+
 std::optional<FormulaTemplates::Id> FormulaTemplates::reuse(const std::string& key) {
   auto it = by_shape_.find(std::string_view(key));
   if (it == by_shape_.end()) return std::nullopt;
-  Template& t = templates_[it->second];
-  if (t.cells++ == 0) --unused_keyed_;
-  if (recording_) acquired_.push_back(it->second);
-  return it->second;
+  return take(it->second);
 }
 
 FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin origin) {
   std::string_view body = text.substr(!text.empty() && text[0] == '=' ? 1 : 0);
   if (recording_) room_for_one(acquired_);
+  // A column of one text that does not lex (a deleted column's "=SUM(#REF!)")
+  // comes cell after cell: the same text as the last failure is that failure.
+  if (last_failure_ && body == std::string_view(failure_key_).substr(1) &&
+      templates_[last_failure_->id].serial == last_failure_->serial)
+    return take(last_failure_->id);
   const bool shaped = formula_shape(body, origin, scratch_);
   if (shaped) {
     if (auto id = reuse(scratch_.key)) return *id;
@@ -39,8 +47,12 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
     // A formula that does not lex fails alike wherever it is written (the
     // message depends on its text alone), so its failure is shared by text:
     // a column of "=SUM(#REF!)" is parsed once.
+    last_failure_.reset();
     failure_key_.assign(1, kFailureKeyMark).append(body);
-    if (auto id = reuse(failure_key_)) return *id;
+    if (auto id = reuse(failure_key_)) {
+      last_failure_ = Known{*id, templates_[*id].serial};
+      return *id;
+    }
   }
   // Everything that can fail comes before the template is stored.
   Template t;
@@ -66,6 +78,7 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   const bool keyed = t.keyed;
   Id id = store(std::move(t));
   if (keyed) by_shape_.try_emplace(std::move(key), id);  // room reserved above
+  if (keyed && !shaped) last_failure_ = Known{id, templates_[id].serial};
   if (recording_) acquired_.push_back(id);
   return id;
 }

@@ -74,6 +74,8 @@ class FormulaTemplates {
   // mark and the formula's text.
   static constexpr char kFailureKeyMark = '\xff';
 
+  // Counts one more cell using `id`.
+  Id take(Id id);
   // The template listed under `key`, counting one more cell, if there is one.
   std::optional<Id> reuse(const std::string& key);
   Id store(Template t) noexcept;
@@ -84,7 +86,13 @@ class FormulaTemplates {
   FlatMap<std::string, Id> by_shape_;
   size_t unused_keyed_ = 0;
   ShapeScratch scratch_;
-  std::string failure_key_;
+  std::string failure_key_;  // the key of the last formula that did not lex
+  // Its template, known by serial: a template dropped since has another.
+  struct Known {
+    Id id;
+    uint64_t serial;
+  };
+  std::optional<Known> last_failure_;
   uint64_t next_serial_ = 0;
   bool recording_ = false;
   std::vector<Id> acquired_, released_;  // while recording

@@ -2,6 +2,8 @@
 // coordinates only), the text arena, and formula templates shared by shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/sheet/formula_templates.h"
 #include "core/sheet/id_table.h"
 #include "core/sheet/text_arena.h"
@@ -125,4 +127,25 @@ TEST(FormulaTemplates, FormulasThatDoNotLexShareOneTemplateByText) {
   t.rollback();
   t.release(first);
   EXPECT_EQ(t.acquire("=SUM(#REF!)+1", RefOrigin{5, 5}), first);
+}
+
+TEST(FormulaTemplates, ARepeatedFailureIsNotTakenForATemplateStoredUnderItsFormerNumber) {
+  FormulaTemplates t;
+  OrderedMap<std::string, std::string> names;
+  const Value* error = nullptr;
+  auto failed = t.acquire("=SUM(#REF!)", RefOrigin{1, 1});
+  t.release(failed);
+  // Enough unused templates for collect() to drop them all, the failure's included.
+  for (uint32_t i = 0; i < 64; ++i) t.release(t.acquire("=A1+" + std::to_string(i), RefOrigin{1, 2}));
+  t.collect();
+  EXPECT_EQ(t.size(), 0u);
+  // Every number set free is taken again, the failure's among them.
+  std::vector<FormulaTemplates::Id> reused;
+  for (uint32_t i = 0; i < 65; ++i) reused.push_back(t.acquire("=B1*" + std::to_string(i), RefOrigin{1, 3}));
+  EXPECT_NE(std::find(reused.begin(), reused.end(), failed), reused.end());
+  auto again = t.acquire("=SUM(#REF!)", RefOrigin{2, 1});
+  EXPECT_EQ(std::find(reused.begin(), reused.end(), again), reused.end());
+  EXPECT_EQ(t.tree(again, names, 1, error), nullptr);
+  EXPECT_EQ(error->as_error().text, "Unexpected character: ! at position 8");
+  EXPECT_EQ(t.acquire("=SUM(#REF!)", RefOrigin{3, 1}), again);
 }
