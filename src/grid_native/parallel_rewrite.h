@@ -15,10 +15,8 @@ namespace quilm::grid {
 
 struct RewriteJob {
   std::string_view text;  // the formula, kept alive by the caller
-  std::string result;     // the rewritten text, when `changed` and not `repeat`
+  std::string result;     // the rewritten text, when `changed`
   bool changed = false;
-  bool repeat = false;    // changed into the result of the previous changed job
-                          // that has one (the result is then left empty)
 };
 
 // Rewrites every job's text. Throws std::bad_alloc when memory runs out in

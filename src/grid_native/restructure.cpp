@@ -81,13 +81,16 @@ struct GcPause {
   }
 };
 
-// One cell of the pass: its new id and its value (new references), and the
-// index of its rewrite job, or -1.
+// One cell of the pass: its new id and its value (new references), the
+// index of its formula among those to rewrite, or -1, and what kind of
+// object the value is (read once, while the value is at hand).
 struct MovedCell {
   PyObject* key = nullptr;
   PyObject* value = nullptr;
   ptrdiff_t job = -1;
   std::optional<CellAddress> at;  // its new place, for a canonical id
+  bool typed = false;             // a typed payload (a dict)
+  bool plain_text = false;        // an exact str
 };
 
 // Owns the references of the collected cells and the encoded copies of
@@ -95,7 +98,7 @@ struct MovedCell {
 // `moved_to` the index in `cells` of each old entry (or -1 when deleted).
 struct Collected {
   std::vector<MovedCell> cells;
-  std::vector<RewriteJob> jobs;
+  std::vector<std::string_view> formulas;  // the texts to rewrite, by job
   std::vector<PyObject*> holders;
   std::vector<std::optional<CellAddress>> addresses;
   std::vector<ptrdiff_t> moved_to;
@@ -170,15 +173,15 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
       continue;
     }
     out.moved_to[i] = static_cast<ptrdiff_t>(out.cells.size());
-    out.cells.push_back({new_key, Py_NewRef(value), -1, at});
+    out.cells.push_back({new_key, Py_NewRef(value), -1, at, PyDict_Check(value) != 0, PyUnicode_CheckExact(value) != 0});
     if (!PyUnicode_Check(value)) continue;
     std::string_view text;
     PyObject* holder = nullptr;
     if (!utf8_view(value, text, holder)) return false;
     if (holder) out.holders.push_back(holder);
     if (needs_rewrite(edit, text)) {
-      out.cells.back().job = static_cast<ptrdiff_t>(out.jobs.size());
-      out.jobs.push_back({text, {}, false});
+      out.cells.back().job = static_cast<ptrdiff_t>(out.formulas.size());
+      out.formulas.push_back(text);
     }
   }
   return true;
@@ -294,7 +297,7 @@ PyObject* fresh(Collected& c, bool make_store) {
   Py_ssize_t typed = 0;
   for (Py_ssize_t i = 0; i < n; ++i) {
     MovedCell& cell = c.cells[static_cast<size_t>(i)];
-    if (PyDict_Check(cell.value)) ++typed;
+    typed += cell.typed;
     PyObject* pair = PyTuple_New(2);
     if (!pair) return nullptr;
     PyObject* key = cell.key;
@@ -302,7 +305,7 @@ PyObject* fresh(Collected& c, bool make_store) {
     PyTuple_SET_ITEM(pair, 0, key);  // the tuple owns them from here
     PyTuple_SET_ITEM(pair, 1, value);
     cell.key = cell.value = nullptr;
-    if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle to look for
+    if (cell.plain_text) PyObject_GC_UnTrack(pair);  // two str: no cycle to look for
     PyList_SET_ITEM(pairs.p, i, pair);  // the list owns it from here
     if (make_store && PyDict_SetItem(out.p, key, value) < 0) return nullptr;
   }
@@ -333,28 +336,24 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
   const GcPause pause;
   Collected collected;
   if (!collect(cells, edit, collected)) return nullptr;
-  rewrite_with_memo(edit, collected.jobs);
+  const RewriteMemo memo(edit, std::move(collected.formulas));
   // Rewritten texts as str objects; consecutive equal texts (a column of
   // formulas that a deleted column turned into the same "#REF!" text) share one.
-  const std::string* last_text = nullptr;
-  PyObject* last_str = nullptr;
+  std::string text, last_text;
+  PyObject* last_str = nullptr;  // borrowed: a cell's value holds it
   for (MovedCell& cell : collected.cells) {
-    if (cell.job < 0 || !collected.jobs[static_cast<size_t>(cell.job)].changed) continue;
-    const RewriteJob& job = collected.jobs[static_cast<size_t>(cell.job)];
-    const std::string& text = job.result;
-    if (job.repeat && !last_str) {
-      PyErr_SetString(PyExc_SystemError, "restructure: a repeated text without its first");
-      return nullptr;
-    }
-    if (!job.repeat && (!last_text || *last_text != text)) {
+    if (cell.job < 0 || !memo.result(static_cast<size_t>(cell.job), text)) continue;
+    if (!last_str || text != last_text) {
       last_str = same_text_there(collected, cell, text);
       if (!last_str) last_str = str_from_utf8(text);
       if (!last_str) return nullptr;
-      last_text = &text;
+      last_text.swap(text);
     } else {
       Py_INCREF(last_str);
     }
     Py_SETREF(cell.value, last_str);
+    cell.plain_text = true;  // a str made here or taken from the store
+    cell.typed = false;
   }
   if (in_place_limit >= 0) {
     PyObject* diff = in_place(cells, collected, in_place_limit, make_store);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "grid_native/digit_runs.h"
+#include "grid_native/parallel_rewrite.h"
 
 namespace quilm::grid {
 namespace {
@@ -97,6 +98,14 @@ bool render(const Template& t, std::string_view text, std::span<const DigitRun> 
   return true;
 }
 
+// Whether render() succeeds for a formula with these runs: no value falls below zero.
+bool renders(const Template& t, std::span<const DigitRun> runs) {
+  for (const OutRun& r : t.runs)
+    if (r.source >= 0 && !r.verbatim && static_cast<int64_t>(runs[static_cast<size_t>(r.source)].value) + r.offset < 0)
+      return false;
+  return true;
+}
+
 // Learns the template of the class of `text` by probing the module's
 // rewriting; nothing when the class does not follow one template.
 std::optional<Template> learn(const AxisEdit& edit, std::string_view text, const std::vector<DigitRun>& runs,
@@ -161,30 +170,41 @@ std::optional<Template> learn(const AxisEdit& edit, std::string_view text, const
 
 struct Class {
   size_t members = 0;
-  size_t first = 0;  // job index of its first formula
+  size_t first = 0;  // index of its first formula
   size_t runs = 0;
   std::optional<Template> shape;
 };
 
 }  // namespace
 
-void rewrite_with_memo(const AxisEdit& edit, std::vector<RewriteJob>& jobs) {
-  // Every job's runs in one array: job i's are runs[first_run[i] .. first_run[i + 1]).
+struct RewriteMemo::State {
+  std::vector<std::string_view> texts;
+  // Every formula's runs in one array: formula i's are runs[first_run[i] .. first_run[i + 1]).
   std::vector<DigitRun> runs;
-  std::vector<size_t> first_run(jobs.size() + 1, 0);
-  std::vector<Class*> class_of(jobs.size(), nullptr);
-  std::unordered_map<std::string, Class> classes;
+  std::vector<size_t> first_run;
+  std::vector<const Template*> shape_of;  // nullptr: rewritten directly
+  std::vector<size_t> direct_of;          // the index in `direct` of a formula rewritten directly
+  std::vector<RewriteJob> direct;
+  std::unordered_map<std::string, Class> classes;  // owns the templates
+};
+
+RewriteMemo::RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> texts) : state_(new State) {
+  State& s = *state_;
+  s.texts = std::move(texts);
+  const size_t n = s.texts.size();
+  s.first_run.assign(n + 1, 0);
+  std::vector<Class*> class_of(n, nullptr);
   std::string key, previous_key;
   Class* previous = nullptr;  // formulas filled down come one class after another
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    append_digit_runs(jobs[i].text, runs);
-    first_run[i + 1] = runs.size();
-    const size_t count = first_run[i + 1] - first_run[i];
+  for (size_t i = 0; i < n; ++i) {
+    append_digit_runs(s.texts[i], s.runs);
+    s.first_run[i + 1] = s.runs.size();
+    const size_t count = s.first_run[i + 1] - s.first_run[i];
     if (count > kMaxRuns) continue;
-    class_key(jobs[i].text, std::span(runs).subspan(first_run[i], count), edit, key);
+    class_key(s.texts[i], std::span(s.runs).subspan(s.first_run[i], count), edit, key);
     if (!previous || key != previous_key) {
-      auto found = classes.find(key);
-      if (found == classes.end()) found = classes.emplace(key, Class{0, i, count, std::nullopt}).first;
+      auto found = s.classes.find(key);
+      if (found == s.classes.end()) found = s.classes.emplace(key, Class{0, i, count, std::nullopt}).first;
       previous = &found->second;
       previous_key.swap(key);
     }
@@ -192,38 +212,41 @@ void rewrite_with_memo(const AxisEdit& edit, std::vector<RewriteJob>& jobs) {
     class_of[i] = previous;
   }
   auto runs_of = [&](size_t i) {
-    return std::vector<DigitRun>(runs.begin() + static_cast<ptrdiff_t>(first_run[i]),
-                                 runs.begin() + static_cast<ptrdiff_t>(first_run[i + 1]));
+    return std::vector<DigitRun>(s.runs.begin() + static_cast<ptrdiff_t>(s.first_run[i]),
+                                 s.runs.begin() + static_cast<ptrdiff_t>(s.first_run[i + 1]));
   };
-  for (auto& [class_key_text, c] : classes) {
+  for (auto& [class_key_text, c] : s.classes) {
     // Learning costs a rewrite per group of runs and one more; smaller classes do not repay it.
-    if (c.members >= c.runs + 3) c.shape = learn(edit, jobs[c.first].text, runs_of(c.first), class_key_text);
+    if (c.members >= c.runs + 3) c.shape = learn(edit, s.texts[c.first], runs_of(c.first), class_key_text);
   }
-  std::vector<RewriteJob> direct;
-  std::vector<size_t> direct_index;
-  std::string out;
-  const std::string* last_result = nullptr;  // the previous rendered result, while no other came between
-  for (size_t i = 0; i < jobs.size(); ++i) {
+  s.shape_of.assign(n, nullptr);
+  s.direct_of.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    // A template that cannot render a member (a value would fall below
+    // zero) leaves that member to the direct rewriting.
     if (class_of[i] && class_of[i]->shape &&
-        render(*class_of[i]->shape, jobs[i].text,
-               std::span(runs).subspan(first_run[i], first_run[i + 1] - first_run[i]), out)) {
-      if (out != jobs[i].text) {
-        jobs[i].changed = true;
-        if (last_result && *last_result == out) {
-          jobs[i].repeat = true;  // a column of formulas turned into one text keeps one copy
-        } else {
-          jobs[i].result = out;
-          last_result = &jobs[i].result;
-        }
-      }
-    } else {
-      last_result = nullptr;
-      direct.push_back({jobs[i].text, {}, false});
-      direct_index.push_back(i);
+        renders(*class_of[i]->shape, std::span(s.runs).subspan(s.first_run[i], s.first_run[i + 1] - s.first_run[i]))) {
+      s.shape_of[i] = &*class_of[i]->shape;
+      continue;
     }
+    s.direct_of[i] = s.direct.size();
+    s.direct.push_back({s.texts[i], {}, false});
   }
-  rewrite_all(edit, direct);
-  for (size_t k = 0; k < direct.size(); ++k) jobs[direct_index[k]] = std::move(direct[k]);
+  rewrite_all(edit, s.direct);
+}
+
+RewriteMemo::~RewriteMemo() = default;
+
+bool RewriteMemo::result(size_t i, std::string& out) const {
+  const State& s = *state_;
+  if (const Template* shape = s.shape_of[i]) {
+    render(*shape, s.texts[i], std::span(s.runs).subspan(s.first_run[i], s.first_run[i + 1] - s.first_run[i]), out);
+    return out != s.texts[i];
+  }
+  const RewriteJob& job = s.direct[s.direct_of[i]];
+  if (!job.changed) return false;
+  out = job.result;
+  return true;
 }
 
 }  // namespace quilm::grid

@@ -10,16 +10,37 @@
 // run. Anything it cannot read that way, or a class too small to repay the
 // probing, is rewritten formula by formula as before, so the module's
 // rewriting stays the only definition of the result.
+//
+// A formula rendered from its class's template is rendered when the caller
+// asks for it, into the caller's buffer: a 100,000-row store's results are
+// never all held at once.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid_native/axis_edit.h"
-#include "grid_native/parallel_rewrite.h"
 
 namespace quilm::grid {
 
-// Rewrites every job, as rewrite_all does, learning classes where it pays.
-void rewrite_with_memo(const AxisEdit& edit, std::vector<RewriteJob>& jobs);
+class RewriteMemo {
+ public:
+  // Learns the classes of the formulas (the texts must outlive the memo) and
+  // rewrites the formulas of no learned class at once, as rewrite_all does.
+  RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> texts);
+  ~RewriteMemo();
+  RewriteMemo(const RewriteMemo&) = delete;
+  RewriteMemo& operator=(const RewriteMemo&) = delete;
+
+  // The text of formula i after the edit, in `out`; false (and `out`
+  // unspecified) when the edit leaves the formula as it was.
+  bool result(size_t i, std::string& out) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace quilm::grid
