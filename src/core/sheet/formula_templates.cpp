@@ -1,6 +1,8 @@
 // Shared formula templates; see formula_templates.h.
 #include "core/sheet/formula_templates.h"
 
+#include <new>
+
 #include "base/room_for_one.h"
 #include "core/internal_error.h"
 #include "core/sheet/names.h"
@@ -40,9 +42,16 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   if (last_failure_ && body == std::string_view(failure_key_).substr(1) &&
       templates_[last_failure_->id].serial == last_failure_->serial)
     return take(last_failure_->id);
+  // Formulas filled down a column come cell after cell too.
+  if (last_shaped_ && templates_[last_shaped_->shared.id].serial == last_shaped_->shared.serial &&
+      same_shape_as(last_shaped_->body, last_shaped_->origin, last_shaped_->relative_rows, body, origin))
+    return take(last_shaped_->shared.id);
   const bool shaped = formula_shape(body, origin, scratch_);
   if (shaped) {
-    if (auto id = reuse(scratch_.key)) return *id;
+    if (auto id = reuse(scratch_.key)) {
+      remember_shaped(body, origin, *id);
+      return *id;
+    }
   } else {
     // A formula that does not lex fails alike wherever it is written (the
     // message depends on its text alone), so its failure is shared by text:
@@ -79,8 +88,21 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   Id id = store(std::move(t));
   if (keyed) by_shape_.try_emplace(std::move(key), id);  // room reserved above
   if (keyed && !shaped) last_failure_ = Known{id, templates_[id].serial};
+  if (keyed && shaped) remember_shaped(body, origin, id);
   if (recording_) acquired_.push_back(id);
   return id;
+}
+
+void FormulaTemplates::remember_shaped(std::string_view body, RefOrigin origin, Id id) noexcept {
+  try {
+    if (!last_shaped_) last_shaped_.emplace();
+    last_shaped_->body.assign(body);
+    last_shaped_->origin = origin;
+    last_shaped_->relative_rows.assign(scratch_.relative_rows.begin(), scratch_.relative_rows.end());
+    last_shaped_->shared = Known{id, templates_[id].serial};
+  } catch (const std::bad_alloc&) {
+    last_shaped_.reset();  // only a shortcut is lost
+  }
 }
 
 void FormulaTemplates::drop(Id id) noexcept {

@@ -31,6 +31,7 @@ bool formula_shape(std::string_view body, RefOrigin origin, ShapeScratch& scratc
   std::string& key = scratch.key;
   Token& t = scratch.token;
   key.clear();
+  scratch.relative_rows.clear();
   LexPos at;
   for (;;) {
     auto status = scan_into(body, at, t, scratch.error);
@@ -45,7 +46,12 @@ bool formula_shape(std::string_view body, RefOrigin origin, ShapeScratch& scratc
         if (!row) return false;  // "Invalid cell reference" for the parser to report
         uint32_t r = static_cast<uint32_t>(*row);
         uint32_t c = column_number(std::string_view(t.text).substr(0, d));
-        if (!(t.markers & kRowMarker)) r -= origin.row;
+        if (!(t.markers & kRowMarker)) {
+          r -= origin.row;
+          // The digits end the token's bytes; bodies are far below 4 GiB.
+          const size_t digits = t.text.size() - d;
+          scratch.relative_rows.emplace_back(static_cast<uint32_t>(at.byte - digits), static_cast<uint32_t>(at.byte));
+        }
         if (!(t.markers & kColumnMarker)) c -= origin.col;
         key += static_cast<char>(t.markers);
         put_u32(key, r);
@@ -65,4 +71,52 @@ bool formula_shape(std::string_view body, RefOrigin origin, ShapeScratch& scratc
   }
 }
 
+namespace {
+
+// The value of the digit run at `at` (advanced past it), or nothing beyond
+// kMaxRowNumber, as row_value reads a reference's row.
+std::optional<uint64_t> read_row(std::string_view s, size_t& at) {
+  uint64_t value = 0;
+  bool fits = true;
+  for (; at < s.size() && is_ascii_digit(s[at]); ++at) {
+    value = value * 10 + static_cast<uint64_t>(s[at] - '0');
+    if (value > kMaxRowNumber) fits = false, value = kMaxRowNumber + 1;
+  }
+  return fits ? std::optional<uint64_t>(value) : std::nullopt;
+}
+
+size_t run_end(std::string_view s, size_t at) {
+  while (at < s.size() && is_ascii_digit(s[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool same_shape_as(std::string_view base, RefOrigin base_origin,
+                   std::span<const std::pair<uint32_t, uint32_t>> relative_rows, std::string_view body,
+                   RefOrigin origin) {
+  if (origin.col != base_origin.col) return false;  // column letters would have to move
+  const uint32_t moved = origin.row - base_origin.row;  // keys hold rows modulo 2^32
+  size_t i = 0, j = 0, next = 0;
+  while (i < base.size() && j < body.size()) {
+    if (!is_ascii_digit(base[i])) {
+      if (base[i] != body[j]) return false;
+      ++i, ++j;
+      continue;
+    }
+    if (!is_ascii_digit(body[j])) return false;
+    if (next < relative_rows.size() && relative_rows[next].first == i) {
+      ++next;
+      const auto from = read_row(base, i), to = read_row(body, j);
+      if (!from || !to || static_cast<uint32_t>(*to - *from) != moved) return false;
+    } else {
+      const size_t base_end = run_end(base, i), body_end = run_end(body, j);
+      if (base.substr(i, base_end - i) != body.substr(j, body_end - j)) return false;
+      i = base_end, j = body_end;
+    }
+  }
+  return i == base.size() && j == body.size() && next == relative_rows.size();
+}
+
 }  // namespace quilm
+

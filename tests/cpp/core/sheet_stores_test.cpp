@@ -68,6 +68,92 @@ TEST(FormulaShape, RelativeReferencesShareMarkedOnesDoNot) {
   EXPECT_FALSE(formula_shape("1 @", RefOrigin{}, s));
 }
 
+// Told without lexing exactly when the keys agree; never for a pair the lexer
+// would tell apart (the oracle is formula_shape itself).
+TEST(FormulaShape, AFormulaFilledDownIsToldWithoutLexingOnlyWhenTheKeysAgree) {
+  struct Case {
+    std::string_view base;
+    uint32_t base_row;
+    std::string_view body;
+    uint32_t row, col;
+    bool same;
+  };
+  const Case cases[] = {
+      {"SUM(A1:A10)+MAX(A1:A10)", 1, "SUM(A2:A11)+MAX(A2:A11)", 2, 1, true},
+      {"A9*2", 9, "A10*2", 10, 1, true},                // the run grows a digit
+      {"A10*2", 10, "A9*2", 9, 1, true},
+      {"A1*2", 1, "A2*3", 2, 1, false},                 // a literal changed
+      {"A1*2", 1, "A3*2", 2, 1, false},                 // a row that did not move with the cell
+      {"A1*2", 1, "A2*2", 2, 2, false},                 // another column: the letters would move
+      {"$A$1+A1", 1, "$A$1+A2", 2, 1, true},
+      {"$A$1+A1", 1, "$A$2+A2", 2, 1, false},           // a fixed row moved
+      {"A$1+A1", 1, "A$2+A2", 2, 1, false},
+      {"\"x1\"&A1", 1, "\"x2\"&A2", 2, 1, false},     // digits inside a string
+      {"1.5+A1", 1, "1.50+A2", 2, 1, false},            // a number's text is kept as written
+      {"A01+1", 1, "A2+1", 2, 1, true},                 // leading zeros: the same row
+      {"A1+B1", 1, "A2+B2C", 2, 1, false},              // a tail: another token
+      {"A1+B1", 1, "A2+B", 2, 1, false},
+      {"A1", 1, "A2 ", 2, 1, false},                    // bytes beyond the base
+      {"A1", 4294967294u, "A4", 1, 1, true},            // rows wrap as the keys do
+      {"A4294967295", 1, "A4294967296", 2, 1, false},  // past the last row: no shape
+      {"LOG10(A1)", 1, "LOG10(A2)", 2, 1, false},       // letters and digits read as a reference
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " -> " + std::string(c.body));
+    ShapeScratch base, body;
+    ASSERT_TRUE(formula_shape(c.base, RefOrigin{c.base_row, 1}, base));
+    const bool told = same_shape_as(c.base, RefOrigin{c.base_row, 1}, base.relative_rows, c.body, RefOrigin{c.row, c.col});
+    EXPECT_EQ(told, c.same);
+    if (told) {
+      ASSERT_TRUE(formula_shape(c.body, RefOrigin{c.row, c.col}, body));
+      EXPECT_EQ(body.key, base.key);
+    }
+  }
+  // Every pair of a family of near-alike formulas: told only when the keys agree.
+  const std::string_view family[] = {"A1+1", "A2+1", "A2+2", "A12+1", "B1+1", "A1+10", "A$1+1", "A1 +1", "A1+1.0"};
+  for (std::string_view a : family)
+    for (std::string_view b : family)
+      for (uint32_t row = 0; row < 4; ++row) {
+        ShapeScratch sa, sb;
+        ASSERT_TRUE(formula_shape(a, RefOrigin{1, 0}, sa));
+        ASSERT_TRUE(formula_shape(b, RefOrigin{row, 0}, sb));
+        if (same_shape_as(a, RefOrigin{1, 0}, sa.relative_rows, b, RefOrigin{row, 0})) EXPECT_EQ(sa.key, sb.key) << a << " " << b;
+      }
+}
+
+TEST(FormulaTemplates, AColumnFilledDownSharesTheTemplateItsShapeFinds) {
+  FormulaTemplates filled, one_by_one;
+  std::vector<std::pair<std::string, RefOrigin>> cells;
+  for (uint32_t r = 1; r <= 6; ++r) cells.push_back({"=SUM(A" + std::to_string(r) + ":A" + std::to_string(r + 9) + ")", {r, 1}});
+  cells.push_back({"=SUM(A7:A17)", {7, 1}});  // breaks the run
+  cells.push_back({"=SUM(A8:A17)", {8, 1}});  // back to the first shape
+  cells.push_back({"=A9*2", {9, 1}});
+  for (const auto& [text, origin] : cells) {
+    const auto a = filled.acquire(text, origin);
+    one_by_one.acquire("=0", RefOrigin{});  // the one-by-one table never sees two formulas in a row
+    const auto b = one_by_one.acquire(text, origin);
+    EXPECT_EQ(filled.serial(a) != 0, one_by_one.serial(b) != 0);
+  }
+  // The same partition into templates either way.
+  EXPECT_EQ(filled.size(), 3u);
+  EXPECT_EQ(one_by_one.size(), 4u);  // and "=0"
+  // A template released and collected is never taken for the next formula filled down.
+  OrderedMap<std::string, std::string> names;
+  const Value* error = nullptr;
+  FormulaTemplates t;
+  auto first = t.acquire("=A1+1", RefOrigin{1, 1});
+  t.release(first);
+  for (uint32_t i = 0; i < 64; ++i) t.release(t.acquire("=B1*" + std::to_string(i), RefOrigin{1, 2}));
+  t.collect();
+  std::vector<FormulaTemplates::Id> reused;
+  for (uint32_t i = 0; i < 65; ++i) reused.push_back(t.acquire("=C1-" + std::to_string(i), RefOrigin{1, 3}));
+  auto next = t.acquire("=A2+1", RefOrigin{2, 1});
+  EXPECT_EQ(std::find(reused.begin(), reused.end(), next), reused.end());
+  const Expr* tree = t.tree(next, names, 1, error);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->child(0).row_at(RefOrigin{2, 1}), 2u);
+}
+
 TEST(FormulaTemplates, ShapesShareOneTemplateAndFailuresStayApart) {
   FormulaTemplates t;
   OrderedMap<std::string, std::string> names;
