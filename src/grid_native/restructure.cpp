@@ -336,7 +336,7 @@ PyObject* restructure_impl(PyObject* cells, const AxisEdit& edit, Py_ssize_t in_
   const GcPause pause;
   Collected collected;
   if (!collect(cells, edit, collected)) return nullptr;
-  const RewriteMemo memo(edit, std::move(collected.formulas));
+  RewriteMemo memo(edit, std::move(collected.formulas));
   // Rewritten texts as str objects; consecutive equal texts (a column of
   // formulas that a deleted column turned into the same "#REF!" text) share one.
   std::string text, last_text;

@@ -98,14 +98,6 @@ bool render(const Template& t, std::string_view text, std::span<const DigitRun> 
   return true;
 }
 
-// Whether render() succeeds for a formula with these runs: no value falls below zero.
-bool renders(const Template& t, std::span<const DigitRun> runs) {
-  for (const OutRun& r : t.runs)
-    if (r.source >= 0 && !r.verbatim && static_cast<int64_t>(runs[static_cast<size_t>(r.source)].value) + r.offset < 0)
-      return false;
-  return true;
-}
-
 // Learns the template of the class of `text` by probing the module's
 // rewriting; nothing when the class does not follow one template.
 std::optional<Template> learn(const AxisEdit& edit, std::string_view text, const std::vector<DigitRun>& runs,
@@ -178,30 +170,29 @@ struct Class {
 }  // namespace
 
 struct RewriteMemo::State {
+  const AxisEdit* edit = nullptr;
   std::vector<std::string_view> texts;
-  // Every formula's runs in one array: formula i's are runs[first_run[i] .. first_run[i + 1]).
-  std::vector<DigitRun> runs;
-  std::vector<size_t> first_run;
   std::vector<const Template*> shape_of;  // nullptr: rewritten directly
   std::vector<size_t> direct_of;          // the index in `direct` of a formula rewritten directly
   std::vector<RewriteJob> direct;
   std::unordered_map<std::string, Class> classes;  // owns the templates
+  std::vector<DigitRun> runs;  // a formula's runs, found again when it is rendered
 };
 
 RewriteMemo::RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> texts) : state_(new State) {
   State& s = *state_;
+  s.edit = &edit;
   s.texts = std::move(texts);
   const size_t n = s.texts.size();
-  s.first_run.assign(n + 1, 0);
   std::vector<Class*> class_of(n, nullptr);
   std::string key, previous_key;
   Class* previous = nullptr;  // formulas filled down come one class after another
   for (size_t i = 0; i < n; ++i) {
+    s.runs.clear();
     append_digit_runs(s.texts[i], s.runs);
-    s.first_run[i + 1] = s.runs.size();
-    const size_t count = s.first_run[i + 1] - s.first_run[i];
+    const size_t count = s.runs.size();
     if (count > kMaxRuns) continue;
-    class_key(s.texts[i], std::span(s.runs).subspan(s.first_run[i], count), edit, key);
+    class_key(s.texts[i], s.runs, edit, key);
     if (!previous || key != previous_key) {
       auto found = s.classes.find(key);
       if (found == s.classes.end()) found = s.classes.emplace(key, Class{0, i, count, std::nullopt}).first;
@@ -211,21 +202,14 @@ RewriteMemo::RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> tex
     ++previous->members;
     class_of[i] = previous;
   }
-  auto runs_of = [&](size_t i) {
-    return std::vector<DigitRun>(s.runs.begin() + static_cast<ptrdiff_t>(s.first_run[i]),
-                                 s.runs.begin() + static_cast<ptrdiff_t>(s.first_run[i + 1]));
-  };
   for (auto& [class_key_text, c] : s.classes) {
     // Learning costs a rewrite per group of runs and one more; smaller classes do not repay it.
-    if (c.members >= c.runs + 3) c.shape = learn(edit, s.texts[c.first], runs_of(c.first), class_key_text);
+    if (c.members >= c.runs + 3) c.shape = learn(edit, s.texts[c.first], digit_runs(s.texts[c.first]), class_key_text);
   }
   s.shape_of.assign(n, nullptr);
   s.direct_of.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    // A template that cannot render a member (a value would fall below
-    // zero) leaves that member to the direct rewriting.
-    if (class_of[i] && class_of[i]->shape &&
-        renders(*class_of[i]->shape, std::span(s.runs).subspan(s.first_run[i], s.first_run[i + 1] - s.first_run[i]))) {
+    if (class_of[i] && class_of[i]->shape) {
       s.shape_of[i] = &*class_of[i]->shape;
       continue;
     }
@@ -237,10 +221,14 @@ RewriteMemo::RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> tex
 
 RewriteMemo::~RewriteMemo() = default;
 
-bool RewriteMemo::result(size_t i, std::string& out) const {
-  const State& s = *state_;
+bool RewriteMemo::result(size_t i, std::string& out) {
+  State& s = *state_;
   if (const Template* shape = s.shape_of[i]) {
-    render(*shape, s.texts[i], std::span(s.runs).subspan(s.first_run[i], s.first_run[i + 1] - s.first_run[i]), out);
+    s.runs.clear();
+    append_digit_runs(s.texts[i], s.runs);
+    // A member whose value would fall below zero under the template is
+    // rewritten by itself.
+    if (!render(*shape, s.texts[i], s.runs, out)) out = s.edit->rewrite(s.texts[i]);
     return out != s.texts[i];
   }
   const RewriteJob& job = s.direct[s.direct_of[i]];

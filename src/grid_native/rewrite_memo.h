@@ -27,8 +27,9 @@ namespace quilm::grid {
 
 class RewriteMemo {
  public:
-  // Learns the classes of the formulas (the texts must outlive the memo) and
-  // rewrites the formulas of no learned class at once, as rewrite_all does.
+  // Learns the classes of the formulas (the texts and the edit must outlive
+  // the memo) and rewrites the formulas of no learned class at once, as
+  // rewrite_all does.
   RewriteMemo(const AxisEdit& edit, std::vector<std::string_view> texts);
   ~RewriteMemo();
   RewriteMemo(const RewriteMemo&) = delete;
@@ -36,7 +37,7 @@ class RewriteMemo {
 
   // The text of formula i after the edit, in `out`; false (and `out`
   // unspecified) when the edit leaves the formula as it was.
-  bool result(size_t i, std::string& out) const;
+  bool result(size_t i, std::string& out);
 
  private:
   struct State;
