@@ -43,9 +43,10 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
       templates_[last_failure_->id].serial == last_failure_->serial)
     return take(last_failure_->id);
   // Formulas filled down a column come cell after cell too.
-  if (last_shaped_ && templates_[last_shaped_->shared.id].serial == last_shaped_->shared.serial &&
-      same_shape_as(last_shaped_->body, last_shaped_->origin, last_shaped_->relative_rows, body, origin))
-    return take(last_shaped_->shared.id);
+  if (const auto& last = last_shaped(origin);
+      last && templates_[last->shared.id].serial == last->shared.serial &&
+      same_shape_as(last->body, last->origin, last->relative_rows, body, origin))
+    return take(last->shared.id);
   const bool shaped = formula_shape(body, origin, scratch_);
   if (shaped) {
     if (auto id = reuse(scratch_.key)) {
@@ -94,14 +95,15 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
 }
 
 void FormulaTemplates::remember_shaped(std::string_view body, RefOrigin origin, Id id) noexcept {
+  std::optional<LastShaped>& last = last_shaped(origin);
   try {
-    if (!last_shaped_) last_shaped_.emplace();
-    last_shaped_->body.assign(body);
-    last_shaped_->origin = origin;
-    last_shaped_->relative_rows.assign(scratch_.relative_rows.begin(), scratch_.relative_rows.end());
-    last_shaped_->shared = Known{id, templates_[id].serial};
+    if (!last) last.emplace();
+    last->body.assign(body);
+    last->origin = origin;
+    last->relative_rows.assign(scratch_.relative_rows.begin(), scratch_.relative_rows.end());
+    last->shared = Known{id, templates_[id].serial};
   } catch (const std::bad_alloc&) {
-    last_shaped_.reset();  // only a shortcut is lost
+    last.reset();  // only a shortcut is lost
   }
 }
 

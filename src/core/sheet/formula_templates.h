@@ -5,16 +5,17 @@
 // tree with references relative to the cell, the expansion of its names for
 // the names in force, and how many cells use it. Templates of formulas that
 // do not parse hold the message; those that do not even lex are shared by
-// the formula's exact text. A formula filled down from the last one that
-// found its template by shape, or written with the text of the last one that
-// did not lex, takes the same template without being lexed (a column loads
-// cell after cell).
+// the formula's exact text. A formula filled down from the last one of its
+// column that found its template by shape, or written with the text of the
+// last one that did not lex, takes the same template without being lexed (a
+// store loads row by row, its formula columns in turn).
 //
 // Between begin() and commit() the table records the cells it gained and
 // holds back the releases, so that rollback() can put every count back
 // without allocating when a content change fails for memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,15 +97,19 @@ class FormulaTemplates {
     uint64_t serial;
   };
   std::optional<Known> last_failure_;
-  // The last formula that found or stored a shared template by shape, for
-  // telling the next one filled down from it without lexing.
+  // The last formula that found or stored a shared template by shape, per
+  // column (a few columns apart), for telling the next one filled down from
+  // it without lexing: a store written row by row visits its formula
+  // columns in turn.
   struct LastShaped {
     std::string body;
     RefOrigin origin;
     std::vector<std::pair<uint32_t, uint32_t>> relative_rows;
     Known shared;
   };
-  std::optional<LastShaped> last_shaped_;
+  static constexpr size_t kShapedColumns = 8;
+  std::array<std::optional<LastShaped>, kShapedColumns> last_shaped_;
+  std::optional<LastShaped>& last_shaped(RefOrigin origin) { return last_shaped_[origin.col % kShapedColumns]; }
   void remember_shaped(std::string_view body, RefOrigin origin, Id id) noexcept;
   uint64_t next_serial_ = 0;
   bool recording_ = false;

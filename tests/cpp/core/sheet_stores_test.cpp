@@ -137,6 +137,20 @@ TEST(FormulaTemplates, AColumnFilledDownSharesTheTemplateItsShapeFinds) {
   // The same partition into templates either way.
   EXPECT_EQ(filled.size(), 3u);
   EXPECT_EQ(one_by_one.size(), 4u);  // and "=0"
+  // Columns filled row by row, two of them sharing a slot of the shortcut
+  // (1 and 9), each keep to their own shape.
+  FormulaTemplates rows;
+  std::vector<FormulaTemplates::Id> b, c, j;
+  for (uint32_t r = 1; r <= 5; ++r) {
+    const std::string s = std::to_string(r);
+    b.push_back(rows.acquire("=A" + s + "*2+1", RefOrigin{r, 1}));
+    c.push_back(rows.acquire("=B" + s + "+C" + std::to_string(r - 1), RefOrigin{r, 2}));
+    j.push_back(rows.acquire("=A" + s + "*2+1", RefOrigin{r, 9}));  // another column: another shape
+  }
+  for (const auto* column : {&b, &c, &j})
+    EXPECT_EQ(std::count(column->begin(), column->end(), column->front()), 5);
+  EXPECT_NE(b.front(), j.front());
+  EXPECT_EQ(rows.size(), 3u);
   // A template released and collected is never taken for the next formula filled down.
   OrderedMap<std::string, std::string> names;
   const Value* error = nullptr;
