@@ -3,53 +3,108 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "grid_native/cell_address.h"
+#include "grid_native/cell_codec_v1.h"
+#include "grid_native/codec_support.h"
 #include "grid_native/distinct_ids.h"
+#include "grid_native/filled_formula.h"
 #include "grid_native/py_text.h"
 
 namespace quilm::grid {
 namespace {
 
-enum Kind : uint8_t { kRaw = 0, kString = 1, kNumber = 2, kBoolean = 3, kCustom = 4 };
-constexpr const char* kKindNames[] = {"raw", "string", "number", "boolean", "custom"};
+using codec::Reader;
 
-// --- writing ----------------------------------------------------------------
+enum Form : uint8_t { kTextId = 0, kNextColumn = 1, kNextRow = 2, kNextLine = 3, kPlace = 4 };
+enum Kind : uint8_t {
+  kRaw = 0, kFilled = 1, kString = 2, kNumber = 3, kFalse = 4, kTrue = 5, kCustom = 6, kKinds = 7
+};
+constexpr int kKindShift = 3;
 
-void put_varint(std::string& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<char>((v & 0x7f) | 0x80));
-    v >>= 7;
+// The canonical ids of a chunk so far: the previous one's place, and the
+// column of the last one not written as "the next column".
+struct Places {
+  bool any = false;
+  CellAddress last;
+  uint32_t line_col = 0;
+
+  Form form_of(CellAddress a) const {
+    if (!any) return kPlace;
+    if (a.row == last.row && uint64_t{a.col} == uint64_t{last.col} + 1) return kNextColumn;
+    if (uint64_t{a.row} == uint64_t{last.row} + 1 && a.col == last.col) return kNextRow;
+    if (uint64_t{a.row} == uint64_t{last.row} + 1 && a.col == line_col) return kNextLine;
+    return kPlace;
   }
-  out.push_back(static_cast<char>(v));
+  void note(CellAddress a, Form form) {
+    if (form != kNextColumn) line_col = a.col;
+    last = a;
+    any = true;
+  }
+};
+
+// The last raw formula of each column of a chunk, one lookup per formula in
+// the usual case of a run of cells in the same column.
+class ColumnFormulas {
+ public:
+  ColumnFormula* find(uint32_t col) {
+    if (cached_ && cached_col_ == col) return cached_;
+    auto it = by_col_.find(col);
+    if (it == by_col_.end()) return nullptr;
+    cached_col_ = col;
+    return cached_ = &it->second;
+  }
+  ColumnFormula& at(uint32_t col) {
+    if (ColumnFormula* f = find(col)) return *f;
+    cached_col_ = col;
+    return *(cached_ = &by_col_[col]);
+  }
+  void clear() {
+    by_col_.clear();
+    cached_ = nullptr;
+  }
+
+ private:
+  std::unordered_map<uint32_t, ColumnFormula> by_col_;  // nodes: pointers stay valid
+  ColumnFormula* cached_ = nullptr;
+  uint32_t cached_col_ = 0;
+};
+
+// The place of a canonical id, or nothing (then it is written as text). What
+// parse_cell_address accepts is exactly what append_cell_address writes for
+// the place it returns (upper-case letters, a row without leading zeros).
+bool canonical_place(PyObject* key, CellAddress& at) {
+  if (!PyUnicode_Check(key) || !PyUnicode_IS_COMPACT_ASCII(key)) return false;
+  const std::optional<CellAddress> parsed = parse_cell_address(
+      std::string_view(static_cast<const char*>(PyUnicode_DATA(key)), static_cast<size_t>(PyUnicode_GET_LENGTH(key))));
+  if (parsed) at = *parsed;
+  return parsed.has_value();
 }
 
-bool put_text(std::string& out, PyObject* text) {
+// The UTF-8 bytes of a str (`holder` keeps an encoded copy alive when one was
+// needed); false with an error set.
+bool text_bytes(PyObject* text, std::string_view& out, PyObject*& holder) {
+  holder = nullptr;
   if (!PyUnicode_Check(text)) {
     PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
     return false;
   }
-  if (PyUnicode_IS_COMPACT_ASCII(text)) {  // ids and most texts: the characters are the bytes
-    const auto n = static_cast<size_t>(PyUnicode_GET_LENGTH(text));
-    if (n <= 0xffffffffu) {
-      put_varint(out, n);
-      out.append(static_cast<const char*>(PyUnicode_DATA(text)), n);
-      return true;
-    }
+  if (PyUnicode_IS_COMPACT_ASCII(text)) {
+    out = std::string_view(static_cast<const char*>(PyUnicode_DATA(text)),
+                           static_cast<size_t>(PyUnicode_GET_LENGTH(text)));
+  } else if (!utf8_view(text, out, holder)) {
+    return false;
   }
-  std::string_view view;
-  PyObject* holder = nullptr;
-  if (!utf8_view(text, view, holder)) return false;
-  if (view.size() > 0xffffffffu) {
+  if (out.size() > 0xffffffffu) {
     Py_XDECREF(holder);
     PyErr_SetString(PyExc_ValueError, "encode_cells: a text is too long");
     return false;
   }
-  put_varint(out, view.size());
-  out.append(view);
-  Py_XDECREF(holder);
   return true;
 }
 
@@ -59,169 +114,311 @@ PyObject* item(PyObject* payload, const char* key) {
   return v;
 }
 
-bool put_entry(std::string& out, PyObject* value) {
-  if (PyUnicode_Check(value)) {
-    out.push_back(static_cast<char>(kRaw));
-    return put_text(out, value);
-  }
-  if (!PyDict_Check(value)) {
-    PyErr_SetString(PyExc_TypeError, "encode_cells: an entry is neither str nor dict");
-    return false;
-  }
-  PyObject* kind = item(value, "kind");
-  if (!kind || !PyUnicode_Check(kind)) {
-    if (kind) PyErr_SetString(PyExc_TypeError, "encode_cells: kind is not str");
-    return false;
-  }
-  if (PyUnicode_CompareWithASCIIString(kind, "string") == 0) {
-    out.push_back(static_cast<char>(kString));
-    PyObject* v = item(value, "value");
-    return v && put_text(out, v);
-  }
-  if (PyUnicode_CompareWithASCIIString(kind, "number") == 0) {
-    PyObject* v = item(value, "value");
-    if (!v) return false;
-    double d = PyFloat_AsDouble(v);
-    if (d == -1.0 && PyErr_Occurred()) return false;
-    out.push_back(static_cast<char>(kNumber));
-    char bytes[8];
-    std::memcpy(bytes, &d, 8);  // x86-64 and every platform we build on are little-endian
-    out.append(bytes, 8);
-    return true;
-  }
-  if (PyUnicode_CompareWithASCIIString(kind, "boolean") == 0) {
-    PyObject* v = item(value, "value");
-    if (!v) return false;
-    out.push_back(static_cast<char>(kBoolean));
-    out.push_back(v == Py_True ? 1 : 0);
-    return true;
-  }
-  if (PyUnicode_CompareWithASCIIString(kind, "custom") == 0) {
-    PyObject* tag = item(value, "type_tag");
-    PyObject* data = tag ? item(value, "data") : nullptr;
-    if (!data) return false;
-    out.push_back(static_cast<char>(kCustom));
-    return put_text(out, tag) && put_text(out, data);
-  }
-  PyErr_SetString(PyExc_TypeError, "encode_cells: unknown typed kind");
-  return false;
-}
-
-// --- reading ----------------------------------------------------------------
-
-// Short texts that repeat (numbers, labels, flags) are made once per decode:
-// a direct-mapped cache of the str objects made for texts of up to 16 bytes.
-class ShortTexts {
+// One chunk being written.
+class ChunkWriter {
  public:
-  ShortTexts() = default;
-  ShortTexts(const ShortTexts&) = delete;
-  ShortTexts& operator=(const ShortTexts&) = delete;
-  ~ShortTexts() {
-    for (Slot& s : slots_) Py_XDECREF(s.str);
+  size_t count() const { return count_; }
+
+  bool add(PyObject* key, PyObject* value) {
+    const size_t header = body_.size();
+    body_.push_back('\0');
+    CellAddress at;
+    const bool canonical = canonical_place(key, at);
+    Form form = kTextId;
+    if (canonical) {
+      form = places_.form_of(at);
+      places_.note(at, form);
+      if (form == kPlace) {
+        codec::put_varint(body_, at.col);
+        codec::put_varint(body_, at.row);
+      }
+    } else if (!codec::put_text(body_, key)) {
+      return false;
+    }
+    const int kind = put_entry(value, canonical ? &at : nullptr);
+    if (kind < 0) return false;
+    body_[header] = static_cast<char>(form | kind << kKindShift);
+    ++count_;
+    return true;
   }
-  // A new reference to a str of these bytes, or NULL with an error set.
-  PyObject* get(std::string_view bytes) {
-    if (bytes.size() > 16) return str_from_utf8(bytes);
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    Slot& slot = slots_[h & (kSlots - 1)];
-    if (slot.str && slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0)
-      return Py_NewRef(slot.str);
-    PyObject* str = str_from_utf8(bytes);
-    if (!str) return nullptr;
-    Py_XSETREF(slot.str, Py_NewRef(str));
-    slot.length = bytes.size();
-    std::memcpy(slot.bytes, bytes.data(), bytes.size());
-    return str;
+
+  // The chunk's bytes, its count first; the writer starts a new chunk.
+  PyObject* finish() {
+    std::string head;
+    codec::put_varint(head, count_);
+    PyObject* bytes = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(head.size() + body_.size()));
+    if (bytes) {
+      std::memcpy(PyBytes_AS_STRING(bytes), head.data(), head.size());
+      std::memcpy(PyBytes_AS_STRING(bytes) + head.size(), body_.data(), body_.size());
+    }
+    body_.clear();
+    count_ = 0;
+    places_ = Places{};
+    formulas_.clear();
+    return bytes;
   }
 
  private:
-  static constexpr size_t kSlots = 4096;
-  struct Slot {
-    PyObject* str = nullptr;
-    size_t length = 0;
-    char bytes[16];
-  };
-  Slot slots_[kSlots];
+  // Writes the entry; its kind, or -1 with an error set.
+  // `at` is the place of a canonical id, else NULL.
+  int put_entry(PyObject* value, const CellAddress* at) {
+    if (PyUnicode_Check(value)) return put_raw(value, at);
+    if (!PyDict_Check(value)) {
+      PyErr_SetString(PyExc_TypeError, "encode_cells: an entry is neither str nor dict");
+      return -1;
+    }
+    PyObject* kind = item(value, "kind");
+    if (!kind || !PyUnicode_Check(kind)) {
+      if (kind) PyErr_SetString(PyExc_TypeError, "encode_cells: kind is not str");
+      return -1;
+    }
+    if (PyUnicode_CompareWithASCIIString(kind, "string") == 0) {
+      PyObject* v = item(value, "value");
+      return v && codec::put_text(body_, v) ? kString : -1;
+    }
+    if (PyUnicode_CompareWithASCIIString(kind, "number") == 0) {
+      PyObject* v = item(value, "value");
+      if (!v) return -1;
+      const double d = PyFloat_AsDouble(v);
+      if (d == -1.0 && PyErr_Occurred()) return -1;
+      char bytes[8];
+      std::memcpy(bytes, &d, 8);  // x86-64 and every platform we build on are little-endian
+      body_.append(bytes, 8);
+      return kNumber;
+    }
+    if (PyUnicode_CompareWithASCIIString(kind, "boolean") == 0) {
+      PyObject* v = item(value, "value");
+      return !v ? -1 : v == Py_True ? kTrue : kFalse;
+    }
+    if (PyUnicode_CompareWithASCIIString(kind, "custom") == 0) {
+      PyObject* tag = item(value, "type_tag");
+      PyObject* data = tag ? item(value, "data") : nullptr;
+      return data && codec::put_text(body_, tag) && codec::put_text(body_, data) ? kCustom : -1;
+    }
+    PyErr_SetString(PyExc_TypeError, "encode_cells: unknown typed kind");
+    return -1;
+  }
+
+  int put_raw(PyObject* value, const CellAddress* at) {
+    std::string_view text;
+    PyObject* holder = nullptr;
+    if (!text_bytes(value, text, holder)) return -1;
+    int kind = kRaw;
+    if (at && !text.empty() && text[0] == '=') {
+      ColumnFormula& last = formulas_.at(at->col);
+      if (!last.text.empty() && match_filled(last, at->row, text, mask_, runs_)) {
+        body_.append(mask_);
+        last.row = at->row;
+        last.text.assign(text);
+        last.runs.swap(runs_);
+        kind = kFilled;
+      } else {
+        last.assign(at->row, text, true);  // `ascii` is the decoder's concern
+      }
+    }
+    if (kind == kRaw) {
+      codec::put_varint(body_, text.size());
+      body_.append(text);
+    }
+    Py_XDECREF(holder);
+    return kind;
+  }
+
+  std::string body_;
+  size_t count_ = 0;
+  Places places_;
+  ColumnFormulas formulas_;
+  std::string mask_;
+  std::vector<DigitRun> runs_;
 };
 
-struct Reader {
-  const unsigned char* p;
-  const unsigned char* end;
+// --- reading ------------------------------------------------------------------
 
-  bool varint(uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      if (p == end) return false;
-      unsigned char b = *p++;
-      v |= uint64_t{b & 0x7fu} << shift;
-      if (!(b & 0x80)) return true;
+// A cell id made from its coordinates: ASCII by construction, so its bytes
+// are written straight into the str, with no scan of them.
+PyObject* id_str(CellAddress a) {
+  char letters[8], digits[10];
+  int n_letters = 0, n_digits = 0;
+  for (uint64_t v = uint64_t{a.col} + 1; v > 0; v = (v - 1) / 26)
+    letters[n_letters++] = static_cast<char>('A' + (v - 1) % 26);
+  for (uint64_t v = uint64_t{a.row} + 1; v > 0; v /= 10) digits[n_digits++] = static_cast<char>('0' + v % 10);
+  PyObject* s = PyUnicode_New(n_letters + n_digits, 127);
+  if (!s) return nullptr;
+  auto* out = static_cast<char*>(PyUnicode_DATA(s));
+  while (n_letters > 0) *out++ = letters[--n_letters];
+  while (n_digits > 0) *out++ = digits[--n_digits];
+  return s;
+}
+
+// A str of a rendered formula.
+PyObject* formula_str(const ColumnFormula& f) {
+  if (!f.ascii) return str_from_utf8(f.text);
+  PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(f.text.size()), 127);
+  if (s) std::memcpy(PyUnicode_DATA(s), f.text.data(), f.text.size());
+  return s;
+}
+
+bool read_index(Reader& r, uint32_t& out) {
+  uint64_t v;
+  if (!r.varint(v) || v > kMaxIndex) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+struct Decoder {
+  Decoder(bool make, PyObject* store, PyObject* list) : make_store(make), cells(store), pairs(list) {}
+
+  bool make_store;
+  PyObject* cells;  // the store, or None
+  PyObject* pairs;  // presized; item `filled` is the next to set
+  Py_ssize_t filled = 0;
+  Py_ssize_t typed_count = 0;
+  IdCheck ids;
+  codec::ShortTexts short_texts;
+  Places places;
+  ColumnFormulas formulas;
+  ColumnFormula rendered;
+
+  // The id of a record; a new str, or NULL (an error set only when decoding
+  // failed). `at` is set for a canonical id.
+  PyObject* read_id(Reader& r, Form form, std::optional<CellAddress>& at) {
+    if (form == kTextId) {
+      std::string_view id;
+      if (!r.bytes(id)) return nullptr;
+      PyObject* key = str_from_utf8(id);
+      if (key && !make_store) ids.note(id, key);
+      return key;
     }
-    return false;
+    CellAddress a;
+    if (form == kPlace) {
+      if (!read_index(r, a.col) || !read_index(r, a.row)) return nullptr;
+    } else {
+      if (!places.any) return nullptr;
+      a = places.last;
+      if (form == kNextColumn) {
+        if (a.col == kMaxIndex) return nullptr;
+        ++a.col;
+      } else {
+        if (a.row == kMaxIndex) return nullptr;
+        ++a.row;
+        if (form == kNextLine) a.col = places.line_col;
+      }
+    }
+    places.note(a, form);
+    at = a;
+    PyObject* key = id_str(a);
+    if (key && !make_store) ids.note_place(a, key);
+    return key;
   }
-  // The next text's bytes; false when the data ends first.
-  bool bytes(std::string_view& out) {
-    uint64_t n;
-    if (!varint(n) || n > static_cast<uint64_t>(end - p)) return false;
-    out = std::string_view(reinterpret_cast<const char*>(p), n);
-    p += n;
+
+  PyObject* read_raw(Reader& r, const std::optional<CellAddress>& at) {
+    std::string_view b;
+    if (!r.bytes(b)) return nullptr;
+    PyObject* text = short_texts.get(b);
+    if (text && at && !b.empty() && b[0] == '=') formulas.at(at->col).assign(at->row, b, PyUnicode_IS_ASCII(text));
+    return text;
+  }
+
+  PyObject* read_filled(Reader& r, const std::optional<CellAddress>& at) {
+    if (!at) return nullptr;
+    ColumnFormula* last = formulas.find(at->col);
+    if (!last || last->text.empty()) return nullptr;  // no formula above to fill down
+    const size_t n = last->mask_bytes();
+    if (static_cast<size_t>(r.end - r.p) < n || !render_filled(*last, at->row, r.p, rendered)) return nullptr;
+    r.p += n;
+    std::swap(*last, rendered);
+    return formula_str(*last);
+  }
+
+  PyObject* read_entry(Reader& r, Kind kind, const std::optional<CellAddress>& at) {
+    switch (kind) {
+      case kRaw: return read_raw(r, at);
+      case kFilled: return read_filled(r, at);
+      case kString: ++typed_count; return codec::typed_entry("string", r.text());
+      case kNumber: {
+        double d;
+        if (!r.number(d)) return nullptr;
+        ++typed_count;
+        return codec::typed_entry("number", PyFloat_FromDouble(d));
+      }
+      case kFalse:
+      case kTrue: ++typed_count; return codec::typed_entry("boolean", PyBool_FromLong(kind == kTrue));
+      case kCustom: {
+        PyObject* tag = r.text();
+        PyObject* data = tag ? r.text() : nullptr;
+        ++typed_count;
+        return codec::custom_entry(tag, data);
+      }
+      default: return nullptr;
+    }
+  }
+
+  // One record into the pairs (and the store); false with an error set.
+  bool record(Reader& r) {
+    if (r.p == r.end) return codec::corrupt();
+    const uint8_t header = *r.p++;
+    const auto form = static_cast<Form>(header & ((1 << kKindShift) - 1));
+    const auto kind = static_cast<Kind>(header >> kKindShift);
+    if (form > kPlace || kind >= kKinds) return codec::corrupt();
+    std::optional<CellAddress> at;
+    PyObject* key = read_id(r, form, at);
+    PyObject* value = key ? read_entry(r, kind, at) : nullptr;
+    PyObject* pair = value ? PyTuple_New(2) : nullptr;
+    if (!pair) {
+      Py_XDECREF(key);
+      Py_XDECREF(value);
+      return codec::corrupt();
+    }
+    PyTuple_SET_ITEM(pair, 0, key);  // the pair owns both from here
+    PyTuple_SET_ITEM(pair, 1, value);
+    if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
+    PyList_SET_ITEM(pairs, filled++, pair);
+    if (!make_store) return true;
+    const Py_ssize_t before = PyDict_GET_SIZE(cells);
+    if (PyDict_SetItem(cells, key, value) < 0) return false;
+    if (PyDict_GET_SIZE(cells) == before) return codec::twice(key);  // the id was there already
     return true;
   }
-  // A new str, or NULL (with an error set only when decoding failed).
-  PyObject* text() {
-    std::string_view b;
-    return bytes(b) ? str_from_utf8(b) : nullptr;
+
+  bool chunk(Reader r) {
+    uint64_t count;
+    if (!r.varint(count)) return codec::corrupt();
+    places = Places{};
+    formulas.clear();
+    for (uint64_t i = 0; i < count; ++i)
+      if (!record(r)) return false;
+    return r.p == r.end || codec::corrupt();
   }
 };
 
-PyObject* corrupt() {
-  if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "the cell data is corrupt");
-  return nullptr;
-}
-
-// A typed entry dict of `kind` with the given items (new references, stolen).
-PyObject* typed(uint8_t kind, const char* k1, PyObject* v1, const char* k2 = nullptr, PyObject* v2 = nullptr) {
-  PyObject* d = nullptr;
-  if (v1 && (!k2 || v2)) {
-    d = k2 ? Py_BuildValue("{s:s,s:O,s:O}", "kind", kKindNames[kind], k1, v1, k2, v2)
-           : Py_BuildValue("{s:s,s:O}", "kind", kKindNames[kind], k1, v1);
+PyObject* decode_all(PyObject* seq, bool make_store) {
+  codec::Buffers buffers;
+  if (!buffers.take(seq)) return nullptr;
+  Py_ssize_t total = 0;
+  for (const Py_buffer& view : buffers.views) {
+    Reader r = codec::Buffers::reader(view);
+    uint64_t count;
+    // Each record takes a byte at least: a count beyond that is refused
+    // before anything is made for it.
+    if (!r.varint(count) || count > static_cast<uint64_t>(r.end - r.p)) return codec::corrupt();
+    total += static_cast<Py_ssize_t>(count);
   }
-  Py_XDECREF(v1);
-  Py_XDECREF(v2);
-  return d;
-}
-
-PyObject* read_entry(Reader& r, Py_ssize_t& typed_count, ShortTexts& short_texts) {
-  if (r.p == r.end) return nullptr;
-  const uint8_t kind = *r.p++;
-  switch (kind) {
-    case kRaw: {
-      std::string_view b;
-      return r.bytes(b) ? short_texts.get(b) : nullptr;
-    }
-    case kString: ++typed_count; return typed(kind, "value", r.text());
-    case kNumber: {
-      if (r.end - r.p < 8) return nullptr;
-      double d;
-      std::memcpy(&d, r.p, 8);
-      r.p += 8;
-      ++typed_count;
-      return typed(kind, "value", PyFloat_FromDouble(d));
-    }
-    case kBoolean: {
-      if (r.p == r.end || *r.p > 1) return nullptr;
-      PyObject* b = PyBool_FromLong(*r.p++);
-      ++typed_count;
-      return typed(kind, "value", b);
-    }
-    case kCustom: {
-      PyObject* tag = r.text();
-      PyObject* data = tag ? r.text() : nullptr;
-      ++typed_count;
-      return typed(kind, "type_tag", tag, "data", data);
-    }
-    default: return nullptr;
+  codec::Owned cells(make_store ? _PyDict_NewPresized(total) : Py_NewRef(Py_None));
+  codec::Owned pairs(cells.p ? PyList_New(total) : nullptr);  // a list frees the items it has, NULL ones skipped
+  if (!pairs.p) return nullptr;
+  Decoder d(make_store, cells.p, pairs.p);
+  if (!make_store) d.ids.reserve(static_cast<size_t>(total));
+  for (const Py_buffer& view : buffers.views)
+    if (!d.chunk(codec::Buffers::reader(view))) return nullptr;
+  if (!make_store) {
+    bool failed = false;
+    if (PyObject* key = d.ids.repeated(failed)) return codec::twice(key);
+    if (failed) return nullptr;
   }
+  // A list of (id, entry) tuples holds no cycle: the collector need not walk
+  // its hundreds of thousands of items at every full collection.
+  PyObject_GC_UnTrack(pairs.p);
+  return Py_BuildValue("(OOn)", cells.p, pairs.p, d.typed_count);
 }
 
 }  // namespace
@@ -237,161 +434,50 @@ PyObject* encode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyErr_SetString(PyExc_ValueError, "encode_cells: per_chunk must be positive");
     return nullptr;
   }
-  PyObject* chunks = PyList_New(0);
-  if (!chunks) return nullptr;
+  codec::Owned chunks(PyList_New(0));
+  if (!chunks.p) return nullptr;
   try {
-    std::string out;
-    Py_ssize_t pos = 0, in_chunk = 0;
-    PyObject *key, *value;
+    ChunkWriter writer;
     auto flush = [&]() -> bool {
-      PyObject* chunk = Py_BuildValue("(ny#)", in_chunk, out.data(), static_cast<Py_ssize_t>(out.size()));
-      bool ok = chunk && PyList_Append(chunks, chunk) == 0;
+      const auto n = static_cast<Py_ssize_t>(writer.count());
+      PyObject* data = writer.finish();
+      PyObject* chunk = data ? Py_BuildValue("(nN)", n, data) : nullptr;
+      const bool ok = chunk && PyList_Append(chunks.p, chunk) == 0;
       Py_XDECREF(chunk);
-      out.clear();
-      in_chunk = 0;
       return ok;
     };
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
     while (PyDict_Next(args[0], &pos, &key, &value)) {
-      if (!put_text(out, key) || !put_entry(out, value) || (++in_chunk == per_chunk && !flush())) {
-        Py_DECREF(chunks);
+      if (!writer.add(key, value) || (static_cast<Py_ssize_t>(writer.count()) == per_chunk && !flush()))
         return nullptr;
-      }
     }
-    if (in_chunk > 0 && !flush()) {
-      Py_DECREF(chunks);
-      return nullptr;
-    }
+    if (writer.count() > 0 && !flush()) return nullptr;
   } catch (const std::bad_alloc&) {
-    Py_DECREF(chunks);
     return PyErr_NoMemory();
   }
-  return chunks;
+  return Py_NewRef(chunks.p);
 }
-
-namespace {
-
-// The number of whole records at the start of a chunk (a first pass over the
-// bytes alone, so that the store and its pairs are made at their final size).
-Py_ssize_t count_records(Reader r) {
-  Py_ssize_t n = 0;
-  std::string_view skipped;
-  while (r.p != r.end && r.bytes(skipped) && r.p != r.end) {
-    const uint8_t kind = *r.p++;
-    bool ok = false;
-    if (kind == kRaw || kind == kString) ok = r.bytes(skipped);
-    else if (kind == kNumber) ok = r.end - r.p >= 8 && (r.p += 8, true);
-    else if (kind == kBoolean) ok = r.p != r.end && (++r.p, true);
-    else if (kind == kCustom) ok = r.bytes(skipped) && r.bytes(skipped);
-    if (!ok) break;
-    ++n;
-  }
-  return n;
-}
-
-// A strong reference released at scope exit.
-struct Owned {
-  PyObject* p = nullptr;
-  explicit Owned(PyObject* o) : p(o) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() { Py_XDECREF(p); }
-};
-
-PyObject* twice(PyObject* key) {
-  PyErr_Format(PyExc_ValueError, "the cell data holds %U twice", key);
-  return nullptr;
-}
-
-// The chunks' buffers, released at scope exit.
-struct Buffers {
-  std::vector<Py_buffer> views;
-  Buffers() = default;
-  Buffers(const Buffers&) = delete;
-  Buffers& operator=(const Buffers&) = delete;
-  ~Buffers() {
-    for (Py_buffer& v : views) PyBuffer_Release(&v);
-  }
-};
-
-PyObject* decode_all(PyObject* seq, bool make_store) {
-  Buffers buffers;
-  Py_ssize_t expected = 0;
-  for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(seq); i < n; ++i) {
-    Py_buffer view;
-    if (PyObject_GetBuffer(PySequence_Fast_GET_ITEM(seq, i), &view, PyBUF_SIMPLE) < 0) return nullptr;
-    buffers.views.push_back(view);
-    const auto* p = static_cast<const unsigned char*>(view.buf);
-    if (make_store) expected += count_records(Reader{p, p + view.len});  // the store's size
-  }
-  Owned cells(make_store ? _PyDict_NewPresized(expected) : Py_NewRef(Py_None));
-  if (!cells.p) return nullptr;
-  std::vector<PyObject*> made;  // the pairs, owned until the list takes them
-  struct Release {
-    std::vector<PyObject*>& pairs;
-    ~Release() {
-      for (PyObject* p : pairs) Py_DECREF(p);
-    }
-  } release{made};
-  made.reserve(static_cast<size_t>(expected));
-  IdCheck ids;
-  Py_ssize_t typed_count = 0;
-  ShortTexts short_texts;
-  for (Py_buffer& view : buffers.views) {
-    Reader r{static_cast<const unsigned char*>(view.buf), static_cast<const unsigned char*>(view.buf) + view.len};
-    while (r.p != r.end) {
-      std::string_view id;
-      if (!r.bytes(id)) return corrupt();
-      PyObject* key = str_from_utf8(id);
-      PyObject* value = key ? read_entry(r, typed_count, short_texts) : nullptr;
-      PyObject* pair = value ? PyTuple_New(2) : nullptr;
-      if (!pair) {
-        Py_XDECREF(key);
-        Py_XDECREF(value);
-        return corrupt();
-      }
-      PyTuple_SET_ITEM(pair, 0, key);  // the pair owns both from here
-      PyTuple_SET_ITEM(pair, 1, value);
-      if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
-      made.push_back(pair);
-      if (!make_store) {
-        ids.note(id, key);
-        continue;
-      }
-      const Py_ssize_t before = PyDict_GET_SIZE(cells.p);
-      if (PyDict_SetItem(cells.p, key, value) < 0) return nullptr;
-      if (PyDict_GET_SIZE(cells.p) == before) return twice(key);  // the id was there already
-    }
-  }
-  if (!make_store) {
-    bool failed = false;
-    if (PyObject* key = ids.repeated(failed)) return twice(key);
-    if (failed) return nullptr;
-  }
-  Owned pairs(PyList_New(static_cast<Py_ssize_t>(made.size())));
-  if (!pairs.p) return nullptr;
-  for (size_t i = 0; i < made.size(); ++i) PyList_SET_ITEM(pairs.p, static_cast<Py_ssize_t>(i), made[i]);
-  made.clear();  // the list owns them now
-  // A list of (id, entry) tuples holds no cycle: the collector need not walk
-  // its hundreds of thousands of items at every full collection.
-  PyObject_GC_UnTrack(pairs.p);
-  return Py_BuildValue("(OOn)", cells.p, pairs.p, typed_count);
-}
-
-}  // namespace
 
 PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 1 && nargs != 2) {
-    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks, make_store=True)");
+  if (nargs < 1 || nargs > 3) {
+    PyErr_SetString(PyExc_TypeError, "decode_cells(chunks, make_store=True, version=2)");
     return nullptr;
   }
-  const int make_store = nargs == 2 ? PyObject_IsTrue(args[1]) : 1;
+  const int make_store = nargs >= 2 ? PyObject_IsTrue(args[1]) : 1;
   if (make_store < 0) return nullptr;
+  const long version = nargs == 3 ? PyLong_AsLong(args[2]) : 2;
+  if (version == -1 && PyErr_Occurred()) return nullptr;
+  if (version != 1 && version != 2) {
+    PyErr_SetString(PyExc_ValueError, "decode_cells: version must be 1 or 2");
+    return nullptr;
+  }
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
   const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
   PyObject* out = nullptr;
   try {
-    out = decode_all(seq, make_store != 0);
+    out = version == 1 ? codec::decode_cells_v1(seq, make_store != 0) : decode_all(seq, make_store != 0);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "grid_native/cell_address.h"
 #include "grid_native/id_table.h"
 
 namespace quilm::grid {
@@ -11,17 +10,21 @@ namespace quilm::grid {
 IdCheck::~IdCheck() = default;
 
 void IdCheck::note(std::string_view id, PyObject* key) {
-  keys_.push_back(key);
-  const std::optional<CellAddress> at = parse_cell_address(id);
-  if (!at) {
-    places_.push_back(kOther);
+  if (const std::optional<CellAddress> at = parse_cell_address(id)) {
+    note_place(*at, key);
     return;
   }
-  places_.push_back((uint64_t{at->row} << 32) | at->col);
-  first_row_ = std::min(first_row_, at->row);
-  last_row_ = std::max(last_row_, at->row);
-  first_col_ = std::min(first_col_, at->col);
-  last_col_ = std::max(last_col_, at->col);
+  keys_.push_back(key);
+  places_.push_back(kOther);
+}
+
+void IdCheck::note_place(CellAddress at, PyObject* key) {
+  keys_.push_back(key);
+  places_.push_back((uint64_t{at.row} << 32) | at.col);
+  first_row_ = std::min(first_row_, at.row);
+  last_row_ = std::max(last_row_, at.row);
+  first_col_ = std::min(first_col_, at.col);
+  last_col_ = std::max(last_col_, at.col);
 }
 
 PyObject* IdCheck::repeated(bool& failed) {

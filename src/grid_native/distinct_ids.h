@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "grid_native/cell_address.h"
+
 namespace quilm::grid {
 
 class IdCheck {
@@ -21,9 +23,18 @@ class IdCheck {
   IdCheck& operator=(const IdCheck&) = delete;
   ~IdCheck();
 
+  // Room for `n` ids, so that noting them moves nothing.
+  void reserve(size_t n) {
+    places_.reserve(n);
+    keys_.reserve(n);
+  }
+
   // Notes an id by its UTF-8 bytes and its str (borrowed: the caller keeps it
   // alive until repeated() has run).
   void note(std::string_view id, PyObject* key);
+
+  // Notes a canonical id by its place (the same as note() with its text).
+  void note_place(CellAddress at, PyObject* key);
 
   // An id noted twice (borrowed), or NULL. NULL with `failed` set and a
   // Python error set when the check itself could not run.

@@ -1,0 +1,132 @@
+#include "grid_native/filled_formula.h"
+
+#include <cstring>
+
+#include "base/ascii.h"
+
+namespace quilm::grid {
+namespace {
+
+bool movable(std::string_view text, const DigitRun& run) {
+  return run.length <= kMaxMovedDigits && (run.length == 1 || text[run.offset] != '0');
+}
+
+// Writes the decimal digits of v at `out`, two at a time; past them.
+char* put_decimal(char* out, uint64_t v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[20];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  while (v >= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * v, 2);
+  } else {
+    *--at = static_cast<char>('0' + v);
+  }
+  while (at < end) *out++ = *at++;
+  return out;
+}
+
+// Byte loops for the short literals between runs (a call to memcmp or
+// memcpy costs more than the few bytes they hold).
+bool same_bytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+char* copy_bytes(char* out, const char* from, size_t n) {
+  if (n > 32) {
+    std::memcpy(out, from, n);
+    return out + n;
+  }
+  for (size_t i = 0; i < n; ++i) *out++ = from[i];
+  return out;
+}
+
+}  // namespace
+
+bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text, std::string& mask,
+                  std::vector<DigitRun>& runs) {
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  const char* from = last.text.data();
+  const char* x = text.data();
+  const size_t size = text.size();
+  mask.assign(last.mask_bytes(), '\0');
+  runs.clear();
+  size_t at_from = 0, at = 0;
+  for (size_t i = 0; i < last.runs.size(); ++i) {
+    const DigitRun& run = last.runs[i];
+    const size_t literal = run.offset - at_from;  // the text before the run, which holds no digit
+    if (size - at < literal || !same_bytes(x + at, from + at_from, literal)) return false;
+    at += literal;
+    // The run's value matters only where it may have moved (at most
+    // kMaxMovedDigits + 1 digits, exact); a longer one is marked huge.
+    DigitRun mine{at, 0, 0};
+    while (at < size && is_ascii_digit(x[at])) ++at;
+    mine.length = at - mine.offset;
+    if (mine.length == 0) return false;
+    if (mine.length <= kMaxMovedDigits + 1) {
+      for (size_t k = mine.offset; k < at; ++k) mine.value = mine.value * 10 + static_cast<uint64_t>(x[k] - '0');
+    } else {
+      mine.value = kHugeValue;
+    }
+    if (mine.length != run.length || !same_bytes(x + mine.offset, from + run.offset, run.length)) {
+      // Moved: exactly the digits the moved value renders as.
+      if (!movable(last.text, run) || mine.length > kMaxMovedDigits + 1 || (mine.length > 1 && x[mine.offset] == '0') ||
+          static_cast<int64_t>(run.value) + delta != static_cast<int64_t>(mine.value))
+        return false;
+      mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+    }
+    runs.push_back(mine);
+    at_from = run.offset + run.length;
+  }
+  // The tail, which holds no digit either.
+  return size - at == last.text.size() - at_from && same_bytes(x + at, from + at_from, size - at);
+}
+
+bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& out) {
+  const size_t n = last.runs.size();
+  if (n % 8 != 0 && (mask[n / 8] >> (n % 8)) != 0) return false;  // a bit beyond the runs
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  const char* from = last.text.data();
+  out.row = row;
+  out.ascii = last.ascii;
+  out.runs.resize(n);
+  // A moved run grows to at most kMaxMovedDigits + 1 digits.
+  out.text.resize(last.text.size() + n * (kMaxMovedDigits + 1));
+  char* const begin = out.text.data();
+  char* put = begin;
+  size_t at_from = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const DigitRun& run = last.runs[i];
+    put = copy_bytes(put, from + at_from, run.offset - at_from);
+    DigitRun& mine = out.runs[i];
+    mine.offset = static_cast<size_t>(put - begin);
+    if (mask[i / 8] & (1 << (i % 8))) {
+      const int64_t moved = static_cast<int64_t>(run.value) + delta;
+      if (!movable(last.text, run) || moved < 0) return false;
+      put = put_decimal(put, static_cast<uint64_t>(moved));
+      mine.value = static_cast<uint64_t>(moved);  // below 10^12 + 2^32 < kHugeValue
+      mine.length = static_cast<size_t>(put - begin) - mine.offset;
+    } else {
+      put = copy_bytes(put, from + run.offset, run.length);
+      mine.value = run.value;
+      mine.length = run.length;
+    }
+    at_from = run.offset + run.length;
+  }
+  put = copy_bytes(put, from + at_from, last.text.size() - at_from);
+  out.text.resize(static_cast<size_t>(put - begin));
+  return true;
+}
+
+}  // namespace quilm::grid

@@ -1,0 +1,51 @@
+// Formulas filled down a column, as the cell encoding writes them: a formula
+// that equals the previous formula of its column with some of its digit runs
+// moved by the rows between the two ("=A1*2" nine rows above "=A10*2") is
+// written as a mask of the runs that moved, a bit per run. A run with leading
+// zeros, or of more than kMaxMovedDigits digits, never moves, so that moving
+// is exact and renders the same digits the formula had; the encoder writes a
+// mask only when the rendering gives back the text byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid_native/digit_runs.h"
+
+namespace quilm::grid {
+
+inline constexpr size_t kMaxMovedDigits = 12;  // below 2^40: no run value saturates
+
+// The last formula of a column: its row, UTF-8 text and digit runs.
+struct ColumnFormula {
+  uint32_t row = 0;
+  bool ascii = true;
+  std::string text;
+  std::vector<DigitRun> runs;
+
+  void assign(uint32_t at_row, std::string_view formula, bool is_ascii) {
+    row = at_row;
+    ascii = is_ascii;
+    text.assign(formula);
+    runs.clear();
+    append_digit_runs(text, runs);
+  }
+  size_t mask_bytes() const { return (runs.size() + 7) / 8; }
+};
+
+// Whether `text`, at `row`, is `last` with some runs moved by row - last.row.
+// On success `mask` holds the mask (last.mask_bytes() bytes, bit i of byte
+// i / 8 for run i) and `runs` the digit runs of `text` (a run's value exact
+// where it may move, whatever it is elsewhere: nothing reads it there).
+bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text, std::string& mask,
+                  std::vector<DigitRun>& runs);
+
+// Renders the formula at `row` that a mask of last.mask_bytes() bytes makes
+// of `last` into `out` (its row, text and runs; `ascii` as last's). False
+// when the mask is not one the encoder writes: a bit beyond the runs, a run
+// that never moves, or a run moved below zero.
+bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& out);
+
+}  // namespace quilm::grid
