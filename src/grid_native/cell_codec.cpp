@@ -199,23 +199,42 @@ class ChunkWriter {
     return -1;
   }
 
+  // Writes the mask of a formula filled down from the last of its column and
+  // makes it the last; kFilled, or kRaw when it is not filled down (then
+  // nothing is written). The mask that made the last formula is tried first,
+  // by rendering (a column filled down moves the same runs every row), then
+  // the runs are compared one by one.
+  int put_formula(ColumnFormula& last, uint32_t row, std::string_view text) {
+    if (!last.text.empty()) {
+      if (last.filled && last.mask.size() == last.mask_bytes() &&
+          render_filled(last, row, reinterpret_cast<const unsigned char*>(last.mask.data()), guess_) &&
+          std::string_view(guess_.text) == text) {
+        body_.append(last.mask);
+        guess_.mask.swap(last.mask);
+        guess_.filled = true;
+        last.swap(guess_);
+        return kFilled;
+      }
+      if (match_filled(last, row, text, mask_, runs_)) {
+        body_.append(mask_);
+        last.row = row;
+        last.set_text(text);
+        last.runs.swap(runs_);
+        last.mask.swap(mask_);
+        last.filled = true;
+        return kFilled;
+      }
+    }
+    last.assign(row, text, true);  // `ascii` is the decoder's concern
+    return kRaw;
+  }
+
   int put_raw(PyObject* value, const CellAddress* at) {
     std::string_view text;
     PyObject* holder = nullptr;
     if (!text_bytes(value, text, holder)) return -1;
     int kind = kRaw;
-    if (at && !text.empty() && text[0] == '=') {
-      ColumnFormula& last = formulas_.at(at->col);
-      if (!last.text.empty() && match_filled(last, at->row, text, mask_, runs_)) {
-        body_.append(mask_);
-        last.row = at->row;
-        last.text.assign(text);
-        last.runs.swap(runs_);
-        kind = kFilled;
-      } else {
-        last.assign(at->row, text, true);  // `ascii` is the decoder's concern
-      }
-    }
+    if (at && !text.empty() && text[0] == '=') kind = put_formula(formulas_.at(at->col), at->row, text);
     if (kind == kRaw) {
       codec::put_varint(body_, text.size());
       body_.append(text);
@@ -230,6 +249,7 @@ class ChunkWriter {
   ColumnFormulas formulas_;
   std::string mask_;
   std::vector<DigitRun> runs_;
+  ColumnFormula guess_;
 };
 
 // --- reading ------------------------------------------------------------------
@@ -326,7 +346,7 @@ struct Decoder {
     const size_t n = last->mask_bytes();
     if (static_cast<size_t>(r.end - r.p) < n || !render_filled(*last, at->row, r.p, rendered)) return nullptr;
     r.p += n;
-    std::swap(*last, rendered);
+    last->swap(rendered);
     return formula_str(*last);
   }
 

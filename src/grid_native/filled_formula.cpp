@@ -11,45 +11,54 @@ bool movable(std::string_view text, const DigitRun& run) {
   return run.length <= kMaxMovedDigits && (run.length == 1 || text[run.offset] != '0');
 }
 
-// Writes the decimal digits of v at `out`, two at a time; past them.
+// The short literals between runs compared with loads of fixed size, and
+// copied in blocks of fixed size (a byte loop becomes a call of memcmp or
+// memcpy, which costs more than the few bytes they hold).
+template <size_t N>
+uint64_t load(const char* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, N);
+  return v;
+}
+
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    return load<8>(a) == load<8>(b) && load<8>(a + n - 8) == load<8>(b + n - 8);
+  }
+  if (n >= 4) return load<4>(a) == load<4>(b) && load<4>(a + n - 4) == load<4>(b + n - 4);
+  if (n >= 2) return load<2>(a) == load<2>(b) && a[n - 1] == b[n - 1];
+  return n == 0 || a[0] == b[0];
+}
+
+// Copies n bytes, reading and writing up to kTextSlack bytes more than n
+// (both texts keep that much room past their ends).
+char* copy_bytes(char* out, const char* from, size_t n) {
+  if (n <= kTextSlack) std::memcpy(out, from, kTextSlack);
+  else std::memcpy(out, from, n);
+  return out + n;
+}
+
+// Writes the decimal digits of v at `out`, two at a time from the last;
+// past them.
 char* put_decimal(char* out, uint64_t v) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[20];
-  char* end = digits + sizeof digits;
+  size_t digits = 1;
+  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
+  if (digits == 19 && v >= 10000000000000000000u) digits = 20;
+  char* const end = out + digits;
   char* at = end;
   while (v >= 100) {
     at -= 2;
     std::memcpy(at, kPairs + 2 * (v % 100), 2);
     v /= 100;
   }
-  if (v >= 10) {
-    at -= 2;
-    std::memcpy(at, kPairs + 2 * v, 2);
-  } else {
-    *--at = static_cast<char>('0' + v);
-  }
-  while (at < end) *out++ = *at++;
-  return out;
-}
-
-// Byte loops for the short literals between runs (a call to memcmp or
-// memcpy costs more than the few bytes they hold).
-bool same_bytes(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-char* copy_bytes(char* out, const char* from, size_t n) {
-  if (n > 32) {
-    std::memcpy(out, from, n);
-    return out + n;
-  }
-  for (size_t i = 0; i < n; ++i) *out++ = from[i];
-  return out;
+  if (v >= 10) std::memcpy(at - 2, kPairs + 2 * v, 2);
+  else at[-1] = static_cast<char>('0' + v);
+  return end;
 }
 
 }  // namespace
@@ -102,7 +111,7 @@ bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char*
   out.ascii = last.ascii;
   out.runs.resize(n);
   // A moved run grows to at most kMaxMovedDigits + 1 digits.
-  out.text.resize(last.text.size() + n * (kMaxMovedDigits + 1));
+  out.text.resize(last.text.size() + n * (kMaxMovedDigits + 1) + kTextSlack);
   char* const begin = out.text.data();
   char* put = begin;
   size_t at_from = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid_native/digit_runs.h"
@@ -18,21 +19,43 @@ namespace quilm::grid {
 
 inline constexpr size_t kMaxMovedDigits = 12;  // below 2^40: no run value saturates
 
-// The last formula of a column: its row, UTF-8 text and digit runs.
+// Bytes of room a formula's text keeps past its end, so that rendering can
+// copy the pieces of a text in blocks of a fixed size.
+inline constexpr size_t kTextSlack = 16;
+
+// The last formula of a column: its row, UTF-8 text and digit runs, and
+// (for the encoder) the mask that made it, when it was filled down. Its
+// text is set with set_text() or by render_filled(), which keep the room.
 struct ColumnFormula {
   uint32_t row = 0;
   bool ascii = true;
+  bool filled = false;
   std::string text;
   std::vector<DigitRun> runs;
+  std::string mask;
 
   void assign(uint32_t at_row, std::string_view formula, bool is_ascii) {
     row = at_row;
     ascii = is_ascii;
-    text.assign(formula);
+    filled = false;
+    set_text(formula);
     runs.clear();
     append_digit_runs(text, runs);
   }
+  void set_text(std::string_view formula) {
+    text.reserve(formula.size() + kTextSlack);
+    text.assign(formula);
+  }
   size_t mask_bytes() const { return (runs.size() + 7) / 8; }
+
+  void swap(ColumnFormula& other) noexcept {
+    std::swap(row, other.row);
+    std::swap(ascii, other.ascii);
+    std::swap(filled, other.filled);
+    text.swap(other.text);
+    runs.swap(other.runs);
+    mask.swap(other.mask);
+  }
 };
 
 // Whether `text`, at `row`, is `last` with some runs moved by row - last.row.
