@@ -306,7 +306,7 @@ struct Decoder {
       std::string_view id;
       if (!r.bytes(id)) return nullptr;
       PyObject* key = str_from_utf8(id);
-      if (key && !make_store) ids.note(id, key);
+      if (key && !make_store && !ids.note(id, key)) Py_CLEAR(key);
       return key;
     }
     CellAddress a;
@@ -326,9 +326,8 @@ struct Decoder {
     }
     places.note(a, form);
     at = a;
-    PyObject* key = id_str(a);
-    if (key && !make_store) ids.note_place(a, key);
-    return key;
+    if (!make_store) ids.note_place(a);
+    return id_str(a);
   }
 
   PyObject* read_raw(Reader& r, const std::optional<CellAddress>& at) {
@@ -432,7 +431,11 @@ PyObject* decode_all(PyObject* seq, bool make_store) {
     if (!d.chunk(codec::Buffers::reader(view))) return nullptr;
   if (!make_store) {
     bool failed = false;
-    if (PyObject* key = d.ids.repeated(failed)) return codec::twice(key);
+    if (PyObject* key = d.ids.repeated(failed)) {
+      codec::twice(key);
+      Py_DECREF(key);
+      return nullptr;
+    }
     if (failed) return nullptr;
   }
   // A list of (id, entry) tuples holds no cycle: the collector need not walk

@@ -100,7 +100,7 @@ PyObject* decode_cells_v1(PyObject* seq, bool make_store) {
       if (PyUnicode_CheckExact(value)) PyObject_GC_UnTrack(pair);  // two str: no cycle, nothing to scan
       made.push_back(pair);
       if (!make_store) {
-        ids.note(id, key);
+        if (!ids.note(id, key)) return nullptr;
         continue;
       }
       const Py_ssize_t before = PyDict_GET_SIZE(cells.p);
@@ -110,7 +110,11 @@ PyObject* decode_cells_v1(PyObject* seq, bool make_store) {
   }
   if (!make_store) {
     bool failed = false;
-    if (PyObject* key = ids.repeated(failed)) return twice(key);
+    if (PyObject* key = ids.repeated(failed)) {
+      twice(key);
+      Py_DECREF(key);
+      return nullptr;
+    }
     if (failed) return nullptr;
   }
   Owned pairs(PyList_New(static_cast<Py_ssize_t>(made.size())));

@@ -24,27 +24,30 @@ class IdCheck {
   ~IdCheck();
 
   // Room for `n` ids, so that noting them moves nothing.
-  void reserve(size_t n) {
-    places_.reserve(n);
-    keys_.reserve(n);
-  }
+  void reserve(size_t n) { places_.reserve(n); }
 
-  // Notes an id by its UTF-8 bytes and its str (borrowed: the caller keeps it
-  // alive until repeated() has run).
-  void note(std::string_view id, PyObject* key);
+  // Notes an id by its UTF-8 bytes and its str; false with a Python error
+  // set when the check itself could not run.
+  bool note(std::string_view id, PyObject* key);
 
   // Notes a canonical id by its place (the same as note() with its text).
-  void note_place(CellAddress at, PyObject* key);
+  void note_place(CellAddress at) {
+    places_.push_back((uint64_t{at.row} << 32) | at.col);
+    if (at.row < first_row_) first_row_ = at.row;
+    if (at.row > last_row_) last_row_ = at.row;
+    if (at.col < first_col_) first_col_ = at.col;
+    if (at.col > last_col_) last_col_ = at.col;
+  }
 
-  // An id noted twice (borrowed), or NULL. NULL with `failed` set and a
-  // Python error set when the check itself could not run.
+  // An id noted twice (a new reference), or NULL. NULL with `failed` set
+  // and a Python error set when the check itself could not run.
   PyObject* repeated(bool& failed);
 
  private:
-  static constexpr uint64_t kOther = ~uint64_t{0};
-  std::vector<uint64_t> places_;  // row << 32 | col of each id, kOther for the others
-  std::vector<PyObject*> keys_;
+  std::vector<uint64_t> places_;  // row << 32 | col of each canonical id
   uint32_t first_row_ = UINT32_MAX, last_row_ = 0, first_col_ = UINT32_MAX, last_col_ = 0;
+  PyObject* others_ = nullptr;         // the set of the other ids
+  PyObject* other_repeated_ = nullptr;  // the first of them noted twice
 };
 
 }  // namespace quilm::grid
