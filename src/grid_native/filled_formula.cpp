@@ -61,6 +61,21 @@ char* put_decimal(char* out, uint64_t v) {
   return end;
 }
 
+// Adds a small positive delta to the decimal digits [first, last) in place
+// (a formula filled down one row at a time moves its runs by one); false
+// when the delta is not small or the sum needs one more digit.
+bool add_in_place(char* first, char* last, int64_t delta) {
+  if (delta < 1 || delta > 9) return false;
+  int carry = static_cast<int>(delta);
+  for (char* p = last; carry != 0 && p != first;) {
+    --p;
+    const int digit = *p - '0' + carry;
+    carry = digit >= 10;
+    *p = static_cast<char>('0' + digit - 10 * carry);
+  }
+  return carry == 0;
+}
+
 }  // namespace
 
 bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text, std::string& mask,
@@ -123,7 +138,9 @@ bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char*
     if (mask[i / 8] & (1 << (i % 8))) {
       const int64_t moved = static_cast<int64_t>(run.value) + delta;
       if (!movable(last.text, run) || moved < 0) return false;
-      put = put_decimal(put, static_cast<uint64_t>(moved));
+      char* const digits = put;
+      put = copy_bytes(put, from + run.offset, run.length);
+      if (!add_in_place(digits, put, delta)) put = put_decimal(digits, static_cast<uint64_t>(moved));
       mine.value = static_cast<uint64_t>(moved);  // below 10^12 + 2^32 < kHugeValue
       mine.length = static_cast<size_t>(put - begin) - mine.offset;
     } else {
