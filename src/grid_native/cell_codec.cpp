@@ -205,7 +205,7 @@ class ChunkWriter {
   // by rendering (a column filled down moves the same runs every row), then
   // the runs are compared one by one.
   int put_formula(ColumnFormula& last, uint32_t row, std::string_view text) {
-    if (!last.text.empty()) {
+    if (may_fill_down(last)) {
       if (last.filled && last.mask.size() == last.mask_bytes() &&
           render_filled(last, row, reinterpret_cast<const unsigned char*>(last.mask.data()), guess_) &&
           std::string_view(guess_.text) == text) {
@@ -341,7 +341,7 @@ struct Decoder {
   PyObject* read_filled(Reader& r, const std::optional<CellAddress>& at) {
     if (!at) return nullptr;
     ColumnFormula* last = formulas.find(at->col);
-    if (!last || last->text.empty()) return nullptr;  // no formula above to fill down
+    if (!last || !may_fill_down(*last)) return nullptr;  // no formula above to fill down
     const size_t n = last->mask_bytes();
     if (static_cast<size_t>(r.end - r.p) < n || !render_filled(*last, at->row, r.p, rendered)) return nullptr;
     r.p += n;

@@ -22,7 +22,8 @@
 //   kind, the entry:
 //     0 raw text      varint n, n bytes (UTF-8)
 //     1 raw formula filled down (canonical ids only): the mask over the last
-//                     raw formula of the column, filled_formula.h
+//                     raw formula of the column (of kMaxFilledFrom bytes at
+//                     most), filled_formula.h
 //     2 typed string  varint n, n bytes
 //     3 typed number  8 bytes, an IEEE double, little-endian
 //     4 typed boolean false

@@ -19,6 +19,11 @@ namespace quilm::grid {
 
 inline constexpr size_t kMaxMovedDigits = 12;  // below 2^40: no run value saturates
 
+// Formulas longer than this are never filled down from: a record of a byte
+// or two then makes a text of at most about a kilobyte, so that a small file
+// cannot make a huge grid of texts.
+inline constexpr size_t kMaxFilledFrom = 1024;
+
 // Bytes of room a formula's text keeps past its end, so that rendering can
 // copy the pieces of a text in blocks of a fixed size.
 inline constexpr size_t kTextSlack = 16;
@@ -57,6 +62,11 @@ struct ColumnFormula {
     mask.swap(other.mask);
   }
 };
+
+// Whether formulas may be filled down from `last`.
+inline bool may_fill_down(const ColumnFormula& last) {
+  return !last.text.empty() && last.text.size() <= kMaxFilledFrom;
+}
 
 // Whether `text`, at `row`, is `last` with some runs moved by row - last.row.
 // On success `mask` holds the mask (last.mask_bytes() bytes, bit i of byte

@@ -367,6 +367,7 @@ def test_ids_by_place_and_formulas_filled_down_take_a_byte_or_two():
     {"A1": "=1+2", "A2": "=1+2", "A3": "=2+3", "A4": "=", "A5": "="},  # no run or all of them moved
     {"MWLQKWU4294967295": "=A4294967295", "MWLQKWT4294967295": "=A1", "MWLQKWU4294967294": "=A4294967294"},
     {f"A{r}": "=" + "+".join(f"B{r + k}" for k in range(70)) for r in range(1, 5)},  # masks over 64 runs
+    {f"A{r}": f'=B{r}&"{"x" * n}"' for r, n in ((1, 1000), (2, 1000), (3, 1100), (4, 1100), (5, 1000))},  # long
 ])
 def test_formulas_that_look_filled_down_come_back_exactly(cells):
     for per_chunk in (1, 2, 100):
@@ -433,6 +434,7 @@ def good_pair():
     chunk(record(PLACE, RAW, 0, 0, "=B1234567890123"), record(NEXT_ROW, FILLED, b"\x01")),
     chunk(record(PLACE, RAW, 0, 2, "=B1"), record(PLACE, FILLED, 0, 0, b"\x01")),  # moved below zero
     chunk(record(PLACE, FILLED, 0, 0, b"\x00")),  # filled down with no formula above
+    chunk(record(PLACE, RAW, 0, 0, '=B1&"' + "x" * 1100 + '"'), record(NEXT_ROW, FILLED, b"\x01")),  # ... too long
     chunk(record(PLACE, RAW, 0, 0, "=B1"), record(PLACE, FILLED, 1, 1, b"\x01")),  # ... in its column
     chunk(record(PLACE, RAW, 0, 0, "B1"), record(NEXT_ROW, FILLED, b"")),  # ... that is a formula
     chunk(record(PLACE, RAW, 0, 0, "=B1"), record(ID_TEXT, FILLED, "A2", b"\x01")),  # an id not by place
