@@ -343,9 +343,8 @@ struct Decoder {
     ColumnFormula* last = formulas.find(at->col);
     if (!last || !may_fill_down(*last)) return nullptr;  // no formula above to fill down
     const size_t n = last->mask_bytes();
-    if (static_cast<size_t>(r.end - r.p) < n || !render_filled(*last, at->row, r.p, rendered)) return nullptr;
+    if (static_cast<size_t>(r.end - r.p) < n || !render_filled_over(*last, at->row, r.p, rendered)) return nullptr;
     r.p += n;
-    last->swap(rendered);
     return formula_str(*last);
   }
 
@@ -426,7 +425,6 @@ PyObject* decode_all(PyObject* seq, bool make_store) {
   codec::Owned pairs(cells.p ? PyList_New(total) : nullptr);  // a list frees the items it has, NULL ones skipped
   if (!pairs.p) return nullptr;
   Decoder d(make_store, cells.p, pairs.p);
-  if (!make_store) d.ids.reserve(static_cast<size_t>(total));
   for (const Py_buffer& view : buffers.views)
     if (!d.chunk(codec::Buffers::reader(view))) return nullptr;
   if (!make_store) {

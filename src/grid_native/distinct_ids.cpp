@@ -29,29 +29,40 @@ bool IdCheck::note(std::string_view id, PyObject* key) {
 PyObject* IdCheck::repeated(bool& failed) {
   failed = false;
   if (other_repeated_) return Py_NewRef(other_repeated_);
-  const size_t n = places_.size();
-  const uint64_t rows = first_row_ <= last_row_ ? uint64_t{last_row_} - first_row_ + 1 : 0;
-  const uint64_t cols = first_col_ <= last_col_ ? uint64_t{last_col_} - first_col_ + 1 : 0;
-  const bool dense = rows * cols <= 64 * uint64_t{n} + 65536;  // rows and cols are below 2^32: no overflow
+  uint64_t n = 0;
+  uint32_t first_row = UINT32_MAX, last_row = 0, first_col = UINT32_MAX, last_col = 0;
+  for (const Run& r : runs_) {
+    n += uint64_t{r.last} - r.first + 1;
+    first_row = std::min(first_row, r.first);
+    last_row = std::max(last_row, r.last);
+    first_col = std::min(first_col, r.col);
+    last_col = std::max(last_col, r.col);
+  }
+  const uint64_t rows = first_row <= last_row ? uint64_t{last_row} - first_row + 1 : 0;
+  const uint64_t cols = first_col <= last_col ? uint64_t{last_col} - first_col + 1 : 0;
+  const bool dense = rows * cols <= 64 * n + 65536;  // rows and cols are below 2^32: no overflow
   std::vector<uint64_t> bits(dense ? (rows * cols + 63) / 64 : 0);
-  CoordTable<char> table(dense ? 0 : n, Span::of(first_row_, last_row_, first_col_, std::max(first_col_, last_col_)));
-  for (const uint64_t place : places_) {
-    const CellAddress at{static_cast<uint32_t>(place >> 32), static_cast<uint32_t>(place)};
-    bool twice;
-    if (dense) {
-      const uint64_t i = (uint64_t{at.row} - first_row_) * cols + (at.col - first_col_);
-      const uint64_t bit = uint64_t{1} << (i % 64);
-      twice = bits[i / 64] & bit;
-      bits[i / 64] |= bit;
-    } else {
-      twice = !table.add(at, 1);
-    }
-    if (twice) {
-      std::string id;
-      append_cell_address(id, at);
-      PyObject* key = PyUnicode_FromStringAndSize(id.data(), static_cast<Py_ssize_t>(id.size()));
-      failed = !key;
-      return key;
+  CoordTable<char> table(dense ? 0 : static_cast<size_t>(n),
+                         Span::of(first_row, last_row, first_col, std::max(first_col, last_col)));
+  for (const Run& r : runs_) {
+    for (uint64_t row = r.first; row <= r.last; ++row) {
+      const CellAddress at{static_cast<uint32_t>(row), r.col};
+      bool twice;
+      if (dense) {
+        const uint64_t i = (row - first_row) * cols + (r.col - first_col);
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        twice = bits[i / 64] & bit;
+        bits[i / 64] |= bit;
+      } else {
+        twice = !table.add(at, 1);
+      }
+      if (twice) {
+        std::string id;
+        append_cell_address(id, at);
+        PyObject* key = PyUnicode_FromStringAndSize(id.data(), static_cast<Py_ssize_t>(id.size()));
+        failed = !key;
+        return key;
+      }
     }
   }
   return nullptr;

@@ -39,6 +39,13 @@ char* copy_bytes(char* out, const char* from, size_t n) {
   return out + n;
 }
 
+// The number of decimal digits of v.
+size_t decimal_digits(uint64_t v) {
+  size_t digits = 1;
+  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
+  return v >= 10000000000000000000u ? 20 : digits;
+}
+
 // Writes the decimal digits of v at `out`, two at a time from the last;
 // past them.
 char* put_decimal(char* out, uint64_t v) {
@@ -46,10 +53,7 @@ char* put_decimal(char* out, uint64_t v) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  size_t digits = 1;
-  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
-  if (digits == 19 && v >= 10000000000000000000u) digits = 20;
-  char* const end = out + digits;
+  char* const end = out + decimal_digits(v);
   char* at = end;
   while (v >= 100) {
     at -= 2;
@@ -152,6 +156,35 @@ bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char*
   }
   put = copy_bytes(put, from + at_from, last.text.size() - at_from);
   out.text.resize(static_cast<size_t>(put - begin));
+  return true;
+}
+
+bool render_filled_over(ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& scratch) {
+  const size_t n = last.runs.size();
+  if (n % 8 != 0 && (mask[n / 8] >> (n % 8)) != 0) return false;  // a bit beyond the runs
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  bool same_lengths = true;
+  for (size_t i = 0; i < n; ++i) {
+    if (!(mask[i / 8] & (1 << (i % 8)))) continue;
+    const DigitRun& run = last.runs[i];
+    const int64_t moved = static_cast<int64_t>(run.value) + delta;
+    if (!movable(last.text, run) || moved < 0) return false;
+    same_lengths = same_lengths && decimal_digits(static_cast<uint64_t>(moved)) == run.length;
+  }
+  if (!same_lengths) {
+    if (!render_filled(last, row, mask, scratch)) return false;
+    last.swap(scratch);
+    return true;
+  }
+  char* const text = last.text.data();
+  for (size_t i = 0; i < n; ++i) {
+    if (!(mask[i / 8] & (1 << (i % 8)))) continue;
+    DigitRun& run = last.runs[i];
+    const auto moved = static_cast<uint64_t>(static_cast<int64_t>(run.value) + delta);
+    if (!add_in_place(text + run.offset, text + run.offset + run.length, delta)) put_decimal(text + run.offset, moved);
+    run.value = moved;
+  }
+  last.row = row;
   return true;
 }
 

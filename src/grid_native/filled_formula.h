@@ -81,4 +81,9 @@ bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text
 // that never moves, or a run moved below zero.
 bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& out);
 
+// The same as render_filled() into `last` itself, for the decoder; false
+// for a mask the encoder does not write. In the usual case, where no moved
+// run changes its number of digits, only the moved digits are rewritten.
+bool render_filled_over(ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& scratch);
+
 }  // namespace quilm::grid

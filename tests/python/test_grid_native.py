@@ -463,5 +463,11 @@ def test_an_id_twice_is_refused_however_it_is_written():
         for make_store in (True, False):
             with pytest.raises(ValueError, match="holds A2 twice"):
                 _native.decode_cells(chunks, make_store)
+    far = quilm.cell_id(1, 5000)  # a column beyond those whose runs are looked up directly
+    down = chunk(record(PLACE, RAW, 5000, 0, "x"), record(NEXT_ROW, RAW, "y"), record(NEXT_ROW, RAW, "z"))
+    for chunks in ([down, chunk(record(ID_TEXT, RAW, far, "again"))], [chunk(record(PLACE, RAW, 5000, 1, "x")), down]):
+        for make_store in (True, False):
+            with pytest.raises(ValueError, match=f"holds {far} twice"):
+                _native.decode_cells(chunks, make_store)
     with pytest.raises(ValueError, match="version"):
         _native.decode_cells([good_pair()], True, 3)
