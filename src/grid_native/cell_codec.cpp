@@ -86,28 +86,6 @@ bool canonical_place(PyObject* key, CellAddress& at) {
   return parsed.has_value();
 }
 
-// The UTF-8 bytes of a str (`holder` keeps an encoded copy alive when one was
-// needed); false with an error set.
-bool text_bytes(PyObject* text, std::string_view& out, PyObject*& holder) {
-  holder = nullptr;
-  if (!PyUnicode_Check(text)) {
-    PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
-    return false;
-  }
-  if (PyUnicode_IS_COMPACT_ASCII(text)) {
-    out = std::string_view(static_cast<const char*>(PyUnicode_DATA(text)),
-                           static_cast<size_t>(PyUnicode_GET_LENGTH(text)));
-  } else if (!utf8_view(text, out, holder)) {
-    return false;
-  }
-  if (out.size() > 0xffffffffu) {
-    Py_XDECREF(holder);
-    PyErr_SetString(PyExc_ValueError, "encode_cells: a text is too long");
-    return false;
-  }
-  return true;
-}
-
 PyObject* item(PyObject* payload, const char* key) {
   PyObject* v = PyDict_GetItemString(payload, key);  // borrowed
   if (!v) PyErr_Format(PyExc_TypeError, "encode_cells: a typed entry lacks %s", key);
@@ -210,9 +188,7 @@ class ChunkWriter {
           render_filled(last, row, reinterpret_cast<const unsigned char*>(last.mask.data()), guess_) &&
           std::string_view(guess_.text) == text) {
         body_.append(last.mask);
-        guess_.mask.swap(last.mask);
-        guess_.filled = true;
-        last.swap(guess_);
+        last.take_text(guess_);  // filled down with the same mask again
         return kFilled;
       }
       if (match_filled(last, row, text, mask_, runs_)) {
@@ -232,14 +208,14 @@ class ChunkWriter {
   int put_raw(PyObject* value, const CellAddress* at) {
     std::string_view text;
     PyObject* holder = nullptr;
-    if (!text_bytes(value, text, holder)) return -1;
+    if (!codec::text_bytes(value, text, holder)) return -1;
+    const codec::Owned release(holder);
     int kind = kRaw;
     if (at && !text.empty() && text[0] == '=') kind = put_formula(formulas_.at(at->col), at->row, text);
     if (kind == kRaw) {
       codec::put_varint(body_, text.size());
       body_.append(text);
     }
-    Py_XDECREF(holder);
     return kind;
   }
 

@@ -2,30 +2,33 @@
 
 namespace quilm::grid::codec {
 
-bool put_text(std::string& out, PyObject* text) {
+bool text_bytes(PyObject* text, std::string_view& out, PyObject*& holder) {
+  holder = nullptr;
   if (!PyUnicode_Check(text)) {
     PyErr_SetString(PyExc_TypeError, "encode_cells: a text is not str");
     return false;
   }
   if (PyUnicode_IS_COMPACT_ASCII(text)) {  // ids and most texts: the characters are the bytes
-    const auto n = static_cast<size_t>(PyUnicode_GET_LENGTH(text));
-    if (n <= 0xffffffffu) {
-      put_varint(out, n);
-      out.append(static_cast<const char*>(PyUnicode_DATA(text)), n);
-      return true;
-    }
+    out = std::string_view(static_cast<const char*>(PyUnicode_DATA(text)),
+                           static_cast<size_t>(PyUnicode_GET_LENGTH(text)));
+  } else if (!utf8_view(text, out, holder)) {
+    return false;
   }
-  std::string_view view;
-  PyObject* holder = nullptr;
-  if (!utf8_view(text, view, holder)) return false;
-  if (view.size() > 0xffffffffu) {
-    Py_XDECREF(holder);
+  if (out.size() > 0xffffffffu) {
+    Py_CLEAR(holder);
     PyErr_SetString(PyExc_ValueError, "encode_cells: a text is too long");
     return false;
   }
-  put_varint(out, view.size());
-  out.append(view);
-  Py_XDECREF(holder);
+  return true;
+}
+
+bool put_text(std::string& out, PyObject* text) {
+  std::string_view bytes;
+  PyObject* holder = nullptr;
+  if (!text_bytes(text, bytes, holder)) return false;
+  const Owned release(holder);
+  put_varint(out, bytes.size());
+  out.append(bytes);
   return true;
 }
 

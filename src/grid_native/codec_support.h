@@ -24,6 +24,10 @@ inline void put_varint(std::string& out, uint64_t v) {
   out.push_back(static_cast<char>(v));
 }
 
+// The UTF-8 bytes of a str (of less than 4 GiB); `holder` keeps an encoded
+// copy alive when one was needed. False with an error set.
+bool text_bytes(PyObject* text, std::string_view& out, PyObject*& holder);
+
 // The UTF-8 bytes of a str, with their length first; false with an error set.
 bool put_text(std::string& out, PyObject* text);
 
