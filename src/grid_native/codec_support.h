@@ -1,5 +1,6 @@
-// Pieces both cell encodings share (the grid file's version 1 and 2 chunks,
-// cell_codec.cpp and cell_codec_v1.cpp): varints, texts written and read,
+// Pieces the cell encodings share (the grid file's version-2 chunks, written
+// by chunk_writer.cpp and read by chunk_reader.cpp, and the version-1 chunks
+// of cell_codec_v1.cpp): varints, texts written and read,
 // the cache of short repeated texts, typed entry dicts, and the error for
 // data that does not parse. Reading never passes the end of a chunk.
 #pragma once
