@@ -42,6 +42,12 @@ PyObject* formula_str(const ColumnFormula& f) {
   return s;
 }
 
+bool is_ascii(std::string_view bytes) {
+  unsigned char any = 0;
+  for (unsigned char c : bytes) any |= c;
+  return any < 0x80;
+}
+
 bool read_index(Reader& r, uint32_t& out) {
   uint64_t v;
   if (!r.varint(v) || v > kMaxIndex) return false;
@@ -66,11 +72,13 @@ struct Decoder {
   // The id of a record; a new str, or NULL (an error set only when decoding
   // failed). `at` is set for a canonical id.
   PyObject* read_id(Reader& r, Form form, std::optional<CellAddress>& at) {
-    if (form == kTextId) {
+    if (form == kTextId) {  // noted before the str is made: noting may run out of memory
       std::string_view id;
       if (!r.bytes(id)) return nullptr;
+      const std::optional<CellAddress> place = make_store ? std::nullopt : parse_cell_address(id);
+      if (place) ids.note_place(*place);
       PyObject* key = str_from_utf8(id);
-      if (key && !make_store && !ids.note(id, key)) Py_CLEAR(key);
+      if (key && !make_store && !place && !ids.note_other(key)) Py_CLEAR(key);
       return key;
     }
     CellAddress a;
@@ -97,9 +105,11 @@ struct Decoder {
   PyObject* read_raw(Reader& r, const std::optional<CellAddress>& at) {
     std::string_view b;
     if (!r.bytes(b)) return nullptr;
-    PyObject* text = short_texts.get(b);
-    if (text && at && !b.empty() && b[0] == '=') formulas.at(at->col).assign(at->row, b, PyUnicode_IS_ASCII(text));
-    return text;
+    // The column's formula is set before the str is made: setting it may run
+    // out of memory. A formula that is not UTF-8 fails below, and the decode
+    // with it.
+    if (at && !b.empty() && b[0] == '=') formulas.at(at->col).assign(at->row, b, is_ascii(b));
+    return short_texts.get(b);
   }
 
   PyObject* read_filled(Reader& r, const std::optional<CellAddress>& at) {

@@ -18,6 +18,10 @@ bool IdCheck::note(std::string_view id, PyObject* key) {
     note_place(*at);
     return true;
   }
+  return note_other(key);
+}
+
+bool IdCheck::note_other(PyObject* key) {
   if (other_repeated_) return true;
   if (!others_ && !(others_ = PySet_New(nullptr))) return false;
   const Py_ssize_t before = PySet_GET_SIZE(others_);

@@ -29,6 +29,10 @@ class IdCheck {
   // set when the check itself could not run.
   bool note(std::string_view id, PyObject* key);
 
+  // Notes an id that is not canonical (as note() does); false with a Python
+  // error set when the check itself could not run.
+  bool note_other(PyObject* key);
+
   // Notes a canonical id by its place (the same as note() with its text).
   void note_place(CellAddress at) {
     if (at.col < kTracked) {
