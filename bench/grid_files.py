@@ -5,7 +5,8 @@ quilm.Sheet with one set_cells call (the input list built beforehand), and the
 same cells held by a Grid are saved to a SQLite file (over the previous save,
 as an editor saves) and opened again, a computed value read back each time.
 Each figure is the best of --runs; the goal is save + open within 1.5 times
-the load.
+the load. What the file costs beyond the load, save + (open - load), is
+printed too: the goal holds for a faster load only while that stays small.
 
     .venv/bin/python bench/grid_files.py [--rows 100000] [--runs 5]
 """
@@ -70,6 +71,7 @@ def main():
     print(f"load with set_cells {t_load:.4f} s")
     print(f"save                {t_save:.4f} s  ({size / 1e6:.1f} MB)")
     print(f"open                {t_open:.4f} s")
+    print(f"save + open - load  {(t_save + t_open - t_load) * 1000:.1f} ms")
     print(f"save + open / load  {ratio:.2f}x  goal <= {GOAL:g}x  {'met' if ratio <= GOAL else 'MISSED'}")
 
 

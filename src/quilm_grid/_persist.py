@@ -1,13 +1,15 @@
 """Grid files: one SQLite database per grid, written in one transaction.
 
-Layout (schema version 1; PRAGMA application_id marks the file as a grid,
+Layout (schema version 2; PRAGMA application_id marks the file as a grid,
 PRAGMA user_version holds the schema version):
   grid_meta(key, value)             the format name and the quilm version that wrote it
   cell_chunks(seq, cell_count, data) the cells in store order, a chunk of up to
                                     65,536 cells per row in the native helper's
                                     compact encoding (one row per cell made a
                                     save and an open several times as slow as
-                                    loading the cells into a sheet)
+                                    loading the cells into a sheet); version 1
+                                    files, whose chunks hold every id and text
+                                    in full, are still read
   names(seq, name, definition)      every name, in definition order
   pins(seq, anchor, rows_json)      every pin, in pin order, its rows as JSON
   registrations(seq, kind, name, origin)  what setup had registered
@@ -43,7 +45,8 @@ if TYPE_CHECKING:
     from quilm_grid._content import Rows
     from quilm_grid._entries import Entry
 
-SCHEMA_VERSION = 1
+SCHEMA_VERSION = 2  # what a save writes
+READABLE_VERSIONS = (1, 2)
 APPLICATION_ID = 0x5147_5244  # "QGRD"
 FORMAT = "quilm_grid"
 CELLS_PER_CHUNK = 65536
@@ -82,9 +85,9 @@ def _connect(target: str, uri: bool = False, defensive: bool = True) -> sqlite3.
     return conn
 
 
-def _schema_state(conn: sqlite3.Connection, where: str) -> bool:
-    """True when the database is a grid of our schema, False when it is empty;
-    raises NotAGridFile for anything else."""
+def _schema_state(conn: sqlite3.Connection, where: str) -> int:
+    """The schema version of a grid this version reads, 0 for an empty
+    database; raises NotAGridFile for anything else."""
     try:
         app_id = conn.execute("PRAGMA application_id").fetchone()[0]
         version = conn.execute("PRAGMA user_version").fetchone()[0]
@@ -92,12 +95,13 @@ def _schema_state(conn: sqlite3.Connection, where: str) -> bool:
     except sqlite3.DatabaseError as e:
         raise NotAGridFile(f"{where} is not a grid file: {e}") from None
     if app_id == 0 and version == 0 and tables == 0:
-        return False
+        return 0
     if app_id != APPLICATION_ID:
         raise NotAGridFile(f"{where} is not a grid file (it is another SQLite database)")
-    if version != SCHEMA_VERSION:
-        raise NotAGridFile(f"{where} has grid schema version {version}; this version reads {SCHEMA_VERSION}")
-    return True
+    if version not in READABLE_VERSIONS:
+        raise NotAGridFile(f"{where} has grid schema version {version}; this version reads versions"
+                           f" {READABLE_VERSIONS[0]} to {READABLE_VERSIONS[-1]}")
+    return int(version)
 
 
 def _write(conn: sqlite3.Connection, where: str, content: Content, registrations: tuple[Registration, ...]) -> None:
@@ -112,7 +116,7 @@ def _write(conn: sqlite3.Connection, where: str, content: Content, registrations
             for statement in _SCHEMA:
                 conn.execute(statement)
             conn.execute(f"PRAGMA application_id = {APPLICATION_ID:d}")  # integers, not content
-            conn.execute(f"PRAGMA user_version = {SCHEMA_VERSION:d}")
+        conn.execute(f"PRAGMA user_version = {SCHEMA_VERSION:d}")  # the cells are written in its encoding
         for statement in _CLEAR:
             conn.execute(statement)
         conn.executemany(
@@ -151,7 +155,8 @@ def _read_rows(where: str, text: object) -> Rows:
 
 
 def _read(conn: sqlite3.Connection, where: str) -> Loaded:
-    if not _schema_state(conn, where):
+    version = _schema_state(conn, where)
+    if not version:
         raise NotAGridFile(f"{where} is not a grid file (it is empty)")
     try:
         chunks = [row[0] for row in conn.execute("SELECT data FROM cell_chunks ORDER BY seq")]
@@ -164,7 +169,7 @@ def _read(conn: sqlite3.Connection, where: str) -> Loaded:
         raise _corrupt(where, "a chunk of cells is not a blob")
     try:
         pairs: list[tuple[str, Entry]]
-        _, pairs, typed = _native.decode_cells(chunks, False)
+        _, pairs, typed = _native.decode_cells(chunks, False, version)
     except ValueError as e:
         raise _corrupt(where, str(e)) from None
     content = Content(deferred=FromPairs(pairs, typed))  # the store is made when first read

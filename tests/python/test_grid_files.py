@@ -7,6 +7,7 @@ import os
 import signal
 import sqlite3
 import stat
+import struct
 import subprocess
 import sys
 
@@ -178,7 +179,7 @@ def damage(path, statement, *params):
     ("PRAGMA user_version = 7", (), "schema version 7"),
     ("UPDATE cell_chunks SET data = ?", (b"\x05\x00",), "damaged"),
     ("UPDATE cell_chunks SET data = ?", (b"\x02A1\x00\xff\xff",), "damaged"),
-    ("UPDATE cell_chunks SET data = ?", (b"\x02A1\x00\x011\x02A1\x00\x012",), "A1 twice"),
+    ("UPDATE cell_chunks SET data = ?", (b"\x02\x04\x00\x00\x011\x04\x00\x00\x012",), "A1 twice"),
     ("UPDATE cell_chunks SET data = ?", ("text",), "damaged"),
     ("UPDATE pins SET rows_json = ?", ('[["a"], ["b", "c"]]',), "damaged"),
     ("UPDATE names SET name = ? WHERE seq = (SELECT min(seq) FROM names)", ("B12",), "damaged"),
@@ -188,6 +189,69 @@ def test_damaged_files_are_reported(tmp_path, statement, params, message):
     rich_grid().save(path)
     damage(path, statement, *params)
     with pytest.raises(NotAGridFile, match=message):
+        Grid.open(path)
+
+
+def version_1_chunk(cells):
+    """Cells in the encoding of version-1 files: every id and text in full."""
+    out = bytearray()
+
+    def text(value):
+        data = value.encode("utf-8", "surrogatepass")
+        n = len(data)
+        while n >= 0x80:
+            out.append(n & 0x7F | 0x80)
+            n >>= 7
+        out.append(n)
+        out.extend(data)
+
+    for key, entry in cells:
+        text(key)
+        kind = "raw" if isinstance(entry, str) else entry["kind"]
+        out.append(["raw", "string", "number", "boolean", "custom"].index(kind))
+        if kind == "raw":
+            text(entry)
+        elif kind == "string":
+            text(entry["value"])
+        elif kind == "number":
+            out.extend(struct.pack("<d", entry["value"]))
+        elif kind == "boolean":
+            out.append(int(entry["value"]))
+        else:
+            text(entry["type_tag"])
+            text(entry["data"])
+    return bytes(out)
+
+
+def as_version_1(path, chunks):
+    conn = sqlite3.connect(path)
+    conn.execute("DELETE FROM cell_chunks")
+    conn.executemany("INSERT INTO cell_chunks (cell_count, data) VALUES (?, ?)", [(0, c) for c in chunks])
+    conn.execute("PRAGMA user_version = 1")
+    conn.commit()
+    conn.close()
+
+
+def test_a_version_1_file_opens_as_it_always_did_and_is_saved_as_version_2(tmp_path):
+    grid = rich_grid()
+    grid.set_cells([(f"H{i}", f"=H{i - 1}+1") for i in range(2, 40)] + [("é2", "x"), ("a1", "\U0001f600")])
+    cells = list(grid.raw_cells().items())
+    assert {"string", "number", "boolean", "custom"} <= {e["kind"] for _, e in cells if isinstance(e, dict)}
+    path = tmp_path / "old.grid"
+    grid.save(path)
+    as_version_1(path, [version_1_chunk(cells[:7]), version_1_chunk(cells[7:])])
+    opened = Grid.open(path)
+    assert content(opened) == content(grid) and readers(opened.sheet) == readers(grid.sheet)
+    opened.save(path)
+    conn = sqlite3.connect(path)
+    assert conn.execute("PRAGMA user_version").fetchone()[0] == 2
+    conn.close()
+    assert content(Grid.open(path)) == content(grid)
+    as_version_1(path, [version_1_chunk(cells[:3]), version_1_chunk(cells[2:3])])
+    with pytest.raises(NotAGridFile, match=f"holds {cells[2][0]} twice"):
+        Grid.open(path)
+    as_version_1(path, [version_1_chunk(cells)[:-1]])
+    with pytest.raises(NotAGridFile, match="damaged"):
         Grid.open(path)
 
 

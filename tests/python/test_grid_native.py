@@ -7,6 +7,7 @@ store encoding must give back any store, and never read past bad data."""
 
 import os
 import random
+import struct
 
 import pytest
 from hypothesis import HealthCheck, example, given, settings, strategies as st
@@ -273,3 +274,200 @@ def test_an_empty_text_is_never_written_in_place():
     cells = {"A1": "", "A2": "x", "A3": "y", "A4": "z"}
     store, _, _, in_place = _native.restructure(cells, 0, 0, 1, 0, 10**9)
     assert not in_place and store == {"A2": "", "A3": "x", "A4": "y", "A5": "z"}
+
+
+# --- the cell encoding of grid files -----------------------------------------
+
+def varint(n):
+    out = bytearray()
+    while n >= 0x80:
+        out.append(n & 0x7F | 0x80)
+        n >>= 7
+    out.append(n)
+    return bytes(out)
+
+
+def record(form, kind, *parts):
+    """A hand-made record: the header byte, then its parts (bytes as they
+    are, str as a text with its length, int as a varint)."""
+    out = bytearray([form | kind << 3])
+    for part in parts:
+        if isinstance(part, str):
+            data = part.encode("utf-8", "surrogatepass")
+            out += varint(len(data)) + data
+        elif isinstance(part, int):
+            out += varint(part)
+        else:
+            out += part
+    return bytes(out)
+
+
+def chunk(*records):
+    return varint(len(records)) + b"".join(records)
+
+
+ID_TEXT, NEXT_COLUMN, NEXT_ROW, NEXT_LINE, PLACE = range(5)
+RAW, FILLED, STRING, NUMBER, FALSE, TRUE, CUSTOM = range(7)
+MAX_INDEX = 4294967294
+
+
+def round_trip(cells, per_chunk):
+    """Asserts that the cells come back exactly, both ways of decoding."""
+    chunks = [data for _, data in _native.encode_cells(cells, per_chunk)]
+    typed = sum(not isinstance(v, str) for v in cells.values())
+    store, pairs, count = _native.decode_cells(chunks)
+    assert list(store.items()) == list(cells.items()) and pairs == list(cells.items()) and count == typed
+    assert _native.decode_cells(chunks, False) == (None, list(cells.items()), typed)
+    return chunks
+
+
+def filled_down(template, rows, col=0, shift=0):
+    """A column of a template filled down: {0} the row number, {1} ten below."""
+    return {quilm.cell_id(r, col): template.format(r + 1 + shift, r + 10 + shift) for r in rows}
+
+
+def test_hand_made_records_decode_as_described():
+    # "=B1" at A1 and filled down to A2, B1 next to it, a far cell by place,
+    # the row after A2 by where its row started, then every typed kind.
+    data = chunk(record(PLACE, RAW, 0, 0, "=B1"), record(NEXT_ROW, FILLED, b"\x01"),
+                 record(NEXT_COLUMN, RAW, "x"), record(PLACE, RAW, 30, 99, "far"), record(NEXT_LINE, RAW, "y"),
+                 record(ID_TEXT, STRING, "name", "s"), record(ID_TEXT, NUMBER, "n", struct.pack("<d", 2.5)),
+                 record(ID_TEXT, FALSE, "f"), record(ID_TEXT, TRUE, "t"), record(ID_TEXT, CUSTOM, "c", "tag", "data"))
+    assert _native.decode_cells([data])[1] == [
+        ("A1", "=B1"), ("A2", "=B2"), ("B2", "x"), ("AE100", "far"), ("AE101", "y"),
+        ("name", {"kind": "string", "value": "s"}), ("n", {"kind": "number", "value": 2.5}),
+        ("f", {"kind": "boolean", "value": False}), ("t", {"kind": "boolean", "value": True}),
+        ("c", {"kind": "custom", "type_tag": "tag", "data": "data"})]
+
+
+def test_ids_by_place_and_formulas_filled_down_take_a_byte_or_two():
+    cells = {}
+    for r in range(1, 1001):  # the windows sheet: a number, then a formula over the ten below
+        cells[f"A{r}"] = str(r * 7919 % 1000)
+        cells[f"B{r}"] = f"=SUM(A{r}:A{r + 9})+MAX(A{r}:A{r + 9})"
+    (data,) = round_trip(cells, 5000)
+    assert len(data) < 1000 * (5 + 2) + 60  # header, length and digits; header and mask
+    many = filled_down("=" + "+".join(f"C{{0}}*{k}+D{{1}}" for k in range(40)), range(300))  # 120 runs
+    (data,) = round_trip(many, 5000)
+    assert len(data) < 300 * (1 + 20) + 600
+
+
+@pytest.mark.parametrize("cells", [
+    {"A1": "=A1*2", "A2": "=A2*3"},  # a literal that changes
+    {"A1": "=B01", "A2": "=B02", "A3": "=B03"},  # leading zeros never move
+    {"A1": "=B0", "A2": "=B1", "A3": "=B2"},  # a zero moves
+    {"A1": "=B9", "A2": "=B10", "A3": "=B100", "A4": "=B11"},  # runs that change length
+    {"A1": "=B999999999998", "A2": "=B999999999999", "A3": "=B1000000000000", "A4": "=B1000000000001"},
+    {"A1": "=B18446744073709551615", "A2": "=B18446744073709551616", "A3": "=B99999999999999999999999"},
+    {"A5": "=B5", "A2": "=B2", "A9": "=B9", "A1": "=B0", "A3": "=B3"},  # rows out of order, moved down and up
+    {"A1": "=X1", "B1": "=Y1", "A2": "=X2", "B2": "=Y2", "C1": "=X1", "C2": "=X2"},  # columns interleaved
+    {"A1": "=B1", "a2": "=B2", "A3": "=B3", "A03": "=B3", "$A$4": "=B4", "A5": "B5", "A6": "=B6"},
+    {"A1": "=B1", "A2": {"kind": "string", "value": "=B2"}, "A3": "=B3", "A4": "", "A5": "=B5"},
+    {"A1": "=Bé1", "A2": "=Bé2", "A3": "=B\ud8003", "A4": "=B\ud8004", "é1": "=B1", "é2": "=B2"},
+    {"A1": "=1+2", "A2": "=1+2", "A3": "=2+3", "A4": "=", "A5": "="},  # no run or all of them moved
+    {"MWLQKWU4294967295": "=A4294967295", "MWLQKWT4294967295": "=A1", "MWLQKWU4294967294": "=A4294967294"},
+    {f"A{r}": "=" + "+".join(f"B{r + k}" for k in range(70)) for r in range(1, 5)},  # masks over 64 runs
+    {f"A{r}": f'=B{r}&"{"x" * n}"' for r, n in ((1, 1000), (2, 1000), (3, 1100), (4, 1100), (5, 1000))},  # long
+])
+def test_formulas_that_look_filled_down_come_back_exactly(cells):
+    for per_chunk in (1, 2, 100):
+        round_trip(cells, per_chunk)
+
+
+def text_ids():
+    return st.one_of(st.text(max_size=6), st.sampled_from(["a1", "$A$1", "A01", "A0", "é1", "AA", "1", "", " A1"]))
+
+
+def entries(row):
+    """Raw texts of many shapes, formulas with the row's digits, and typed entries."""
+    numbers = st.integers(0, 10**14).map(str) | st.sampled_from(["0", "00", "007", "1" * 25])
+    formula = st.builds(lambda t, k, n: t.format(row + k, n), st.sampled_from(TEMPLATES + ["=B{0}*{1}", "={1}"]),
+                        st.integers(-2, 2), numbers)
+    return st.one_of(
+        formula, formula, st.text(max_size=8), numbers, st.builds(lambda n: f"=A{n}+A{row}", numbers),
+        st.builds(lambda v: {"kind": "string", "value": v}, st.text(max_size=5)),
+        st.builds(lambda v: {"kind": "number", "value": v}, st.floats(allow_nan=False)),
+        st.builds(lambda v: {"kind": "boolean", "value": v}, st.booleans()),
+        st.builds(lambda t, d: {"kind": "custom", "type_tag": t, "data": d}, st.text(max_size=3), st.text(max_size=3)),
+    )
+
+
+@st.composite
+def encodable_stores(draw):
+    """Canonical ids over a few columns in row, column or any order (with rows
+    far apart at times), other ids among them, entries of every kind."""
+    cols = draw(st.integers(1, 4))
+    rows = draw(st.lists(st.integers(0, 40) | st.integers(0, MAX_INDEX), min_size=1, max_size=30, unique=True))
+    places = [(r, c) for r in rows for c in range(cols) if draw(st.integers(0, 5))]
+    order = draw(st.sampled_from(["rows", "columns", "any"]))
+    if order == "columns":
+        places.sort(key=lambda p: (p[1], p[0]))
+    elif order == "any":
+        places = draw(st.permutations(places))
+    ids = [quilm.cell_id(r, c) for r, c in places]
+    for _ in range(draw(st.integers(0, 4))):
+        ids.insert(draw(st.integers(0, len(ids))), draw(text_ids()))
+    cells = {}
+    for cell in ids:
+        try:
+            row = quilm.parse_cell_id(cell)["row"] + 1
+        except ValueError:
+            row = 0
+        cells[cell] = draw(entries(row))
+    return cells
+
+
+@settings(max_examples=3000 if SOAK else 300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(cells=st.one_of(encodable_stores(), stores()), per_chunk=st.integers(1, 40))
+def test_any_store_comes_back_exactly_through_the_encoding(cells, per_chunk):
+    round_trip(cells, per_chunk)
+
+
+def good_pair():
+    return chunk(record(PLACE, RAW, 0, 0, "=B1"), record(NEXT_ROW, FILLED, b"\x01"))
+
+
+@pytest.mark.parametrize("data", [
+    chunk(record(PLACE, RAW, 0, 0, "=B1"), record(NEXT_ROW, FILLED, b"\x02")),  # a mask bit beyond the runs
+    chunk(record(PLACE, RAW, 0, 0, "=B1+C1"), record(NEXT_ROW, FILLED, b"\x07")),
+    chunk(record(PLACE, RAW, 0, 0, "=B01"), record(NEXT_ROW, FILLED, b"\x01")),  # a run that never moves
+    chunk(record(PLACE, RAW, 0, 0, "=B1234567890123"), record(NEXT_ROW, FILLED, b"\x01")),
+    chunk(record(PLACE, RAW, 0, 2, "=B1"), record(PLACE, FILLED, 0, 0, b"\x01")),  # moved below zero
+    chunk(record(PLACE, FILLED, 0, 0, b"\x00")),  # filled down with no formula above
+    chunk(record(PLACE, RAW, 0, 0, '=B1&"' + "x" * 1100 + '"'), record(NEXT_ROW, FILLED, b"\x01")),  # ... too long
+    chunk(record(PLACE, RAW, 0, 0, "=B1"), record(PLACE, FILLED, 1, 1, b"\x01")),  # ... in its column
+    chunk(record(PLACE, RAW, 0, 0, "B1"), record(NEXT_ROW, FILLED, b"")),  # ... that is a formula
+    chunk(record(PLACE, RAW, 0, 0, "=B1"), record(ID_TEXT, FILLED, "A2", b"\x01")),  # an id not by place
+    chunk(record(PLACE, RAW, 0, 0, "=B1"), record(NEXT_ROW, FILLED)),  # the mask cut off
+    good_pair()[:-1], good_pair()[:5], b"\x05\x00", b"",  # truncated
+    chunk(record(5, RAW, "x")), chunk(record(PLACE, 7, 0, 0)), bytes([2, 0xFF]),  # bad headers
+    chunk(record(NEXT_COLUMN, RAW, "x")), chunk(record(NEXT_LINE, RAW, "x")),  # no id before
+    chunk(record(PLACE, RAW, MAX_INDEX + 1, 0, "x")), chunk(record(PLACE, RAW, 0, MAX_INDEX + 1, "x")),
+    chunk(record(PLACE, RAW, MAX_INDEX, 0, "x"), record(NEXT_COLUMN, RAW, "y")),
+    chunk(record(PLACE, RAW, 0, MAX_INDEX, "x"), record(NEXT_ROW, RAW, "y")),
+    chunk(record(PLACE, RAW, 2**35, 0, "x")), chunk(record(PLACE, RAW, 0, 0, b"\x80\x80\x80\x80\x80\x01")),
+    varint(3) + record(PLACE, RAW, 0, 0, "x"), chunk(record(PLACE, RAW, 0, 0, "x")) + b"junk",  # counts
+    varint(2**34) + b"x", chunk(record(PLACE, RAW, 0, 0, b"\x02\xff\xfe")),  # not UTF-8
+    chunk(record(ID_TEXT, TRUE, "x"), record(ID_TEXT, NUMBER, "y", b"\x00" * 7)),
+])
+def test_corrupt_chunks_are_refused(data):
+    for make_store in (True, False):
+        with pytest.raises(ValueError):
+            _native.decode_cells([good_pair(), data], make_store)
+
+
+def test_an_id_twice_is_refused_however_it_is_written():
+    by_text = chunk(record(ID_TEXT, RAW, "A2", "x"))
+    for chunks in ([good_pair(), by_text], [by_text, good_pair()], [chunk(record(PLACE, RAW, 0, 1, "x")), by_text],
+                   [good_pair(), chunk(record(PLACE, RAW, 0, 1, "x"))]):
+        for make_store in (True, False):
+            with pytest.raises(ValueError, match="holds A2 twice"):
+                _native.decode_cells(chunks, make_store)
+    far = quilm.cell_id(1, 5000)  # a column beyond those whose runs are looked up directly
+    down = chunk(record(PLACE, RAW, 5000, 0, "x"), record(NEXT_ROW, RAW, "y"), record(NEXT_ROW, RAW, "z"))
+    for chunks in ([down, chunk(record(ID_TEXT, RAW, far, "again"))], [chunk(record(PLACE, RAW, 5000, 1, "x")), down]):
+        for make_store in (True, False):
+            with pytest.raises(ValueError, match=f"holds {far} twice"):
+                _native.decode_cells(chunks, make_store)
+    with pytest.raises(ValueError, match="version"):
+        _native.decode_cells([good_pair()], True, 3)

@@ -1,0 +1,191 @@
+#include "grid_native/filled_formula.h"
+
+#include <cstring>
+
+#include "base/ascii.h"
+
+namespace quilm::grid {
+namespace {
+
+bool movable(std::string_view text, const DigitRun& run) {
+  return run.length <= kMaxMovedDigits && (run.length == 1 || text[run.offset] != '0');
+}
+
+// The short literals between runs compared with loads of fixed size, and
+// copied in blocks of fixed size (a byte loop becomes a call of memcmp or
+// memcpy, which costs more than the few bytes they hold).
+template <size_t N>
+uint64_t load(const char* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, N);
+  return v;
+}
+
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    return load<8>(a) == load<8>(b) && load<8>(a + n - 8) == load<8>(b + n - 8);
+  }
+  if (n >= 4) return load<4>(a) == load<4>(b) && load<4>(a + n - 4) == load<4>(b + n - 4);
+  if (n >= 2) return load<2>(a) == load<2>(b) && a[n - 1] == b[n - 1];
+  return n == 0 || a[0] == b[0];
+}
+
+// Copies n bytes, reading and writing up to kTextSlack bytes more than n
+// (both texts keep that much room past their ends).
+char* copy_bytes(char* out, const char* from, size_t n) {
+  if (n <= kTextSlack) std::memcpy(out, from, kTextSlack);
+  else std::memcpy(out, from, n);
+  return out + n;
+}
+
+// The number of decimal digits of v.
+size_t decimal_digits(uint64_t v) {
+  size_t digits = 1;
+  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
+  return v >= 10000000000000000000u ? 20 : digits;
+}
+
+// Writes the decimal digits of v at `out`, two at a time from the last;
+// past them.
+char* put_decimal(char* out, uint64_t v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* const end = out + decimal_digits(v);
+  char* at = end;
+  while (v >= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) std::memcpy(at - 2, kPairs + 2 * v, 2);
+  else at[-1] = static_cast<char>('0' + v);
+  return end;
+}
+
+// Adds a small positive delta to the decimal digits [first, last) in place
+// (a formula filled down one row at a time moves its runs by one); false
+// when the delta is not small or the sum needs one more digit.
+bool add_in_place(char* first, char* last, int64_t delta) {
+  if (delta < 1 || delta > 9) return false;
+  int carry = static_cast<int>(delta);
+  for (char* p = last; carry != 0 && p != first;) {
+    --p;
+    const int digit = *p - '0' + carry;
+    carry = digit >= 10;
+    *p = static_cast<char>('0' + digit - 10 * carry);
+  }
+  return carry == 0;
+}
+
+}  // namespace
+
+bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text, std::string& mask,
+                  std::vector<DigitRun>& runs) {
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  const char* from = last.text.data();
+  const char* x = text.data();
+  const size_t size = text.size();
+  mask.assign(last.mask_bytes(), '\0');
+  runs.clear();
+  size_t at_from = 0, at = 0;
+  for (size_t i = 0; i < last.runs.size(); ++i) {
+    const DigitRun& run = last.runs[i];
+    const size_t literal = run.offset - at_from;  // the text before the run, which holds no digit
+    if (size - at < literal || !same_bytes(x + at, from + at_from, literal)) return false;
+    at += literal;
+    // The run's value matters only where it may have moved (at most
+    // kMaxMovedDigits + 1 digits, exact); a longer one is marked huge.
+    DigitRun mine{at, 0, 0};
+    while (at < size && is_ascii_digit(x[at])) ++at;
+    mine.length = at - mine.offset;
+    if (mine.length == 0) return false;
+    if (mine.length <= kMaxMovedDigits + 1) {
+      for (size_t k = mine.offset; k < at; ++k) mine.value = mine.value * 10 + static_cast<uint64_t>(x[k] - '0');
+    } else {
+      mine.value = kHugeValue;
+    }
+    if (mine.length != run.length || !same_bytes(x + mine.offset, from + run.offset, run.length)) {
+      // Moved: exactly the digits the moved value renders as.
+      if (!movable(last.text, run) || mine.length > kMaxMovedDigits + 1 || (mine.length > 1 && x[mine.offset] == '0') ||
+          static_cast<int64_t>(run.value) + delta != static_cast<int64_t>(mine.value))
+        return false;
+      mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+    }
+    runs.push_back(mine);
+    at_from = run.offset + run.length;
+  }
+  // The tail, which holds no digit either.
+  return size - at == last.text.size() - at_from && same_bytes(x + at, from + at_from, size - at);
+}
+
+bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& out) {
+  const size_t n = last.runs.size();
+  if (n % 8 != 0 && (mask[n / 8] >> (n % 8)) != 0) return false;  // a bit beyond the runs
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  const char* from = last.text.data();
+  out.row = row;
+  out.ascii = last.ascii;
+  out.runs.resize(n);
+  // A moved run grows to at most kMaxMovedDigits + 1 digits.
+  out.text.resize(last.text.size() + n * (kMaxMovedDigits + 1) + kTextSlack);
+  char* const begin = out.text.data();
+  char* put = begin;
+  size_t at_from = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const DigitRun& run = last.runs[i];
+    put = copy_bytes(put, from + at_from, run.offset - at_from);
+    DigitRun& mine = out.runs[i];
+    mine.offset = static_cast<size_t>(put - begin);
+    if (mask[i / 8] & (1 << (i % 8))) {
+      const int64_t moved = static_cast<int64_t>(run.value) + delta;
+      if (!movable(last.text, run) || moved < 0) return false;
+      char* const digits = put;
+      put = copy_bytes(put, from + run.offset, run.length);
+      if (!add_in_place(digits, put, delta)) put = put_decimal(digits, static_cast<uint64_t>(moved));
+      mine.value = static_cast<uint64_t>(moved);  // below 10^12 + 2^32 < kHugeValue
+      mine.length = static_cast<size_t>(put - begin) - mine.offset;
+    } else {
+      put = copy_bytes(put, from + run.offset, run.length);
+      mine.value = run.value;
+      mine.length = run.length;
+    }
+    at_from = run.offset + run.length;
+  }
+  put = copy_bytes(put, from + at_from, last.text.size() - at_from);
+  out.text.resize(static_cast<size_t>(put - begin));
+  return true;
+}
+
+bool render_filled_over(ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& scratch) {
+  const size_t n = last.runs.size();
+  if (n % 8 != 0 && (mask[n / 8] >> (n % 8)) != 0) return false;  // a bit beyond the runs
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  bool same_lengths = true;
+  for (size_t i = 0; i < n; ++i) {
+    if (!(mask[i / 8] & (1 << (i % 8)))) continue;
+    const DigitRun& run = last.runs[i];
+    const int64_t moved = static_cast<int64_t>(run.value) + delta;
+    if (!movable(last.text, run) || moved < 0) return false;
+    same_lengths = same_lengths && decimal_digits(static_cast<uint64_t>(moved)) == run.length;
+  }
+  if (!same_lengths) {
+    if (!render_filled(last, row, mask, scratch)) return false;
+    last.swap(scratch);
+    return true;
+  }
+  char* const text = last.text.data();
+  for (size_t i = 0; i < n; ++i) {
+    if (!(mask[i / 8] & (1 << (i % 8)))) continue;
+    DigitRun& run = last.runs[i];
+    const auto moved = static_cast<uint64_t>(static_cast<int64_t>(run.value) + delta);
+    if (!add_in_place(text + run.offset, text + run.offset + run.length, delta)) put_decimal(text + run.offset, moved);
+    run.value = moved;
+  }
+  last.row = row;
+  return true;
+}
+
+}  // namespace quilm::grid
