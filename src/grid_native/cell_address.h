@@ -21,8 +21,33 @@ struct CellAddress {
 
 inline constexpr uint32_t kMaxIndex = 4294967294u;
 
+// Reads a canonical id into `at`; false (and `at` unspecified) for any other
+// text. Inline, as every structural pass and every save reads each cell's id
+// with it.
+inline bool read_cell_address(std::string_view id, CellAddress& at) {
+  const char* p = id.data();
+  const char* const end = p + id.size();
+  uint64_t col = 0;
+  for (; p != end && *p >= 'A' && *p <= 'Z'; ++p) {
+    col = col * 26 + static_cast<uint64_t>(*p - 'A' + 1);
+    if (col > uint64_t{kMaxIndex} + 1) return false;
+  }
+  if (col == 0 || p == end || *p == '0') return false;
+  uint64_t row = 0;
+  for (; p != end; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    row = row * 10 + static_cast<uint64_t>(*p - '0');
+    if (row > uint64_t{kMaxIndex} + 1) return false;
+  }
+  at = CellAddress{static_cast<uint32_t>(row - 1), static_cast<uint32_t>(col - 1)};
+  return true;
+}
+
 // The coordinates of a canonical id, or nothing for any other text.
-std::optional<CellAddress> parse_cell_address(std::string_view id);
+inline std::optional<CellAddress> parse_cell_address(std::string_view id) {
+  CellAddress at;
+  return read_cell_address(id, at) ? std::optional<CellAddress>(at) : std::nullopt;
+}
 
 // Appends the canonical id of a cell.
 void append_cell_address(std::string& out, CellAddress a);

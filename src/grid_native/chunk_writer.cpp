@@ -20,11 +20,10 @@ namespace {
 // parse_cell_address accepts is exactly what append_cell_address writes for
 // the place it returns (upper-case letters, a row without leading zeros).
 bool canonical_place(PyObject* key, CellAddress& at) {
-  if (!PyUnicode_Check(key) || !PyUnicode_IS_COMPACT_ASCII(key)) return false;
-  const std::optional<CellAddress> parsed = parse_cell_address(
-      std::string_view(static_cast<const char*>(PyUnicode_DATA(key)), static_cast<size_t>(PyUnicode_GET_LENGTH(key))));
-  if (parsed) at = *parsed;
-  return parsed.has_value();
+  return PyUnicode_Check(key) && PyUnicode_IS_COMPACT_ASCII(key) &&
+         read_cell_address(std::string_view(static_cast<const char*>(PyUnicode_DATA(key)),
+                                            static_cast<size_t>(PyUnicode_GET_LENGTH(key))),
+                           at);
 }
 
 PyObject* item(PyObject* payload, const char* key) {
@@ -125,11 +124,15 @@ class ChunkWriter {
   // the runs are compared one by one.
   int put_formula(ColumnFormula& last, uint32_t row, std::string_view text) {
     if (may_fill_down(last)) {
+      if (refill_in_place(last, row, text)) {  // filled down with the same mask again
+        body_.append(last.mask);
+        return kFilled;
+      }
       if (last.filled && last.mask.size() == last.mask_bytes() &&
           render_filled(last, row, reinterpret_cast<const unsigned char*>(last.mask.data()), guess_) &&
           std::string_view(guess_.text) == text) {
         body_.append(last.mask);
-        last.take_text(guess_);  // filled down with the same mask again
+        last.take_text(guess_);  // the same mask again, a run grown by a digit
         return kFilled;
       }
       if (match_filled(last, row, text, mask_, runs_)) {

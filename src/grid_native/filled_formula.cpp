@@ -159,6 +159,42 @@ bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char*
   return true;
 }
 
+bool refill_in_place(ColumnFormula& last, uint32_t row, std::string_view text) {
+  if (!last.filled || text.size() != last.text.size() || last.mask.size() != last.mask_bytes()) return false;
+  const int64_t delta = int64_t{row} - int64_t{last.row};
+  const char* from = last.text.data();
+  const char* x = text.data();
+  const auto* mask = reinterpret_cast<const unsigned char*>(last.mask.data());
+  size_t at = 0;
+  for (size_t i = 0; i < last.runs.size(); ++i) {
+    const DigitRun& run = last.runs[i];
+    const bool moved = mask[i / 8] & (1 << (i % 8));
+    // The literal before the run, and an unmoved run, as they were.
+    const size_t same = (moved ? run.offset : run.offset + run.length) - at;
+    if (!same_bytes(x + at, from + at, same)) return false;
+    at += same;
+    if (!moved) continue;
+    // A moved run: the digits of its moved value, as many as it had and
+    // with no leading zero (the encoder moves only runs without them).
+    const int64_t value = static_cast<int64_t>(run.value) + delta;
+    if (!movable(last.text, run) || value < 0 || (run.length > 1 && x[at] == '0')) return false;
+    uint64_t mine = 0;
+    for (size_t k = 0; k < run.length; ++k) {
+      if (!is_ascii_digit(x[at + k])) return false;
+      mine = mine * 10 + static_cast<uint64_t>(x[at + k] - '0');
+    }
+    if (mine != static_cast<uint64_t>(value)) return false;
+    at += run.length;
+  }
+  if (!same_bytes(x + at, from + at, text.size() - at)) return false;
+  // The same runs at the same places: the moved ones take their new values.
+  for (size_t i = 0; i < last.runs.size(); ++i)
+    if (mask[i / 8] & (1 << (i % 8))) last.runs[i].value = static_cast<uint64_t>(static_cast<int64_t>(last.runs[i].value) + delta);
+  std::memcpy(last.text.data(), x, text.size());
+  last.row = row;
+  return true;
+}
+
 bool render_filled_over(ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& scratch) {
   const size_t n = last.runs.size();
   if (n % 8 != 0 && (mask[n / 8] >> (n % 8)) != 0) return false;  // a bit beyond the runs

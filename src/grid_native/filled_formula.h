@@ -87,6 +87,11 @@ bool match_filled(const ColumnFormula& last, uint32_t row, std::string_view text
 // that never moves, or a run moved below zero.
 bool render_filled(const ColumnFormula& last, uint32_t row, const unsigned char* mask, ColumnFormula& out);
 
+// Whether `text`, at `row`, is `last` filled down with last.mask where no
+// moved run changes its number of digits (a column filled down row by row);
+// then `last` becomes it. Told by comparing in place, with nothing rendered.
+bool refill_in_place(ColumnFormula& last, uint32_t row, std::string_view text);
+
 // The same as render_filled() into `last` itself, for the decoder; false
 // for a mask the encoder does not write. In the usual case, where no moved
 // run changes its number of digits, only the moved digits are rewritten.

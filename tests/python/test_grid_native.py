@@ -360,6 +360,7 @@ def test_ids_by_place_and_formulas_filled_down_take_a_byte_or_two():
     {"A1": "=B999999999998", "A2": "=B999999999999", "A3": "=B1000000000000", "A4": "=B1000000000001"},
     {"A1": "=B18446744073709551615", "A2": "=B18446744073709551616", "A3": "=B99999999999999999999999"},
     {"A5": "=B5", "A2": "=B2", "A9": "=B9", "A1": "=B0", "A3": "=B3"},  # rows out of order, moved down and up
+    {"A10": "=B10", "A11": "=B11", "A1": "=B01", "A2": "=B02"},  # moved up onto a leading zero, same length
     {"A1": "=X1", "B1": "=Y1", "A2": "=X2", "B2": "=Y2", "C1": "=X1", "C2": "=X2"},  # columns interleaved
     {"A1": "=B1", "a2": "=B2", "A3": "=B3", "A03": "=B3", "$A$4": "=B4", "A5": "B5", "A6": "=B6"},
     {"A1": "=B1", "A2": {"kind": "string", "value": "=B2"}, "A3": "=B3", "A4": "", "A5": "=B5"},
