@@ -46,6 +46,15 @@ size_t decimal_digits(uint64_t v) {
   return v >= 10000000000000000000u ? 20 : digits;
 }
 
+// Whether v has exactly `length` decimal digits, for a length of at most
+// kMaxMovedDigits (a table look-up: this is asked of every moved run).
+bool has_digits(uint64_t v, size_t length) {
+  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                         1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000};
+  static_assert(sizeof kPowers / sizeof kPowers[0] > kMaxMovedDigits + 1);
+  return v < kPowers[length] && (length == 1 || v >= kPowers[length - 1]);
+}
+
 // Writes the decimal digits of v at `out`, two at a time from the last;
 // past them.
 char* put_decimal(char* out, uint64_t v) {
@@ -205,7 +214,7 @@ bool render_filled_over(ColumnFormula& last, uint32_t row, const unsigned char* 
     const DigitRun& run = last.runs[i];
     const int64_t moved = static_cast<int64_t>(run.value) + delta;
     if (!movable(last.text, run) || moved < 0) return false;
-    same_lengths = same_lengths && decimal_digits(static_cast<uint64_t>(moved)) == run.length;
+    same_lengths = same_lengths && has_digits(static_cast<uint64_t>(moved), run.length);
   }
   if (!same_lengths) {
     if (!render_filled(last, row, mask, scratch)) return false;
