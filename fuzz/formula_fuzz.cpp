@@ -15,6 +15,10 @@
 // built only for formulas that parse: any other is an error wherever it is
 // placed. The engine's own limits on sizes are tested elsewhere.
 //
+// The shortcut that tells a formula filled down from the one above without
+// lexing it is held to the shape keys: the input moved down a row, and the
+// input itself a row lower, are told alike only when their keys agree.
+//
 // Built and run by `make fuzz` (fuzz/CMakeLists.txt, tools/fuzz.sh).
 #include <algorithm>
 #include <cmath>
@@ -28,6 +32,7 @@
 
 #include "core/sheet/engine.h"
 #include "core/eval/evaluator.h"
+#include "core/syntax/formula_shape.h"
 #include "core/syntax/lexer.h"
 #include "core/syntax/parser.h"
 #include "uninstrumented.h"
@@ -108,11 +113,42 @@ UNINSTRUMENTED bool valid_utf8(std::string_view s) {
   return true;
 }
 
+// Traps when the fill-down shortcut tells alike two formulas whose shape
+// keys differ.
+void check_fill_down(std::string_view body) {
+  quilm::ShapeScratch base, other;
+  const quilm::RefOrigin at{7, 3}, below{8, 3};
+  if (!quilm::formula_shape(body, at, base)) return;
+  std::string moved;  // every relative row one more
+  size_t from = 0;
+  for (const auto& [first, last] : base.relative_rows) {
+    uint64_t row = 0;
+    for (size_t i = first; i < last; ++i) row = row * 10 + static_cast<uint64_t>(body[i] - '0');
+    moved.append(body.substr(from, first - from)).append(std::to_string(row + 1));
+    from = last;
+  }
+  moved.append(body.substr(from));
+  // And moved down with a digit before its first relative row changed: the
+  // key holds that digit as written (the texts agree up to there).
+  std::string changed = moved;
+  const size_t before = base.relative_rows.empty() ? body.size() : base.relative_rows.front().first;
+  for (size_t i = 0; i < before; ++i)
+    if (body[i] >= '0' && body[i] <= '9') {
+      changed[i] = body[i] == '0' ? '1' : '0';
+      break;
+    }
+  for (std::string_view candidate : {std::string_view(moved), body, std::string_view(changed)})
+    if (quilm::same_shape_as(body, at, base.relative_rows, candidate, below) &&
+        (!quilm::formula_shape(candidate, below, other) || other.key != base.key))
+      __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   if (!valid_utf8(text)) return 0;
+  check_fill_down(text);
   (void)quilm::tokenize(text);
   auto parsed = quilm::parse_formula(text);
   auto* tree = std::get_if<quilm::ExprPtr>(&parsed);
