@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,22 +74,29 @@ struct Reader {
 // a direct-mapped cache of the str objects made for texts of up to 16 bytes.
 class ShortTexts {
  public:
-  ShortTexts() = default;
+  ShortTexts() : sets_(new Set[kSets]) {}
   ShortTexts(const ShortTexts&) = delete;
   ShortTexts& operator=(const ShortTexts&) = delete;
   ~ShortTexts() {
-    for (Slot& s : slots_) Py_XDECREF(s.str);
+    for (size_t i = 0; i < kSets; ++i)
+      for (Slot& s : sets_[i].ways) Py_XDECREF(s.str);
   }
   // A new reference to a str of these bytes, or NULL with an error set.
   PyObject* get(std::string_view bytes) {
     if (bytes.size() > 16) return str_from_utf8(bytes);
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    Slot& slot = slots_[h & (kSlots - 1)];
-    if (slot.str && slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0)
-      return Py_NewRef(slot.str);
+    // Four ways a set, the set from the hash's mixed high bits: the low bits
+    // of short decimal texts collide often, and a column of a thousand
+    // numbers then kept making a third of its texts again.
+    Set& set = sets_[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits)];
+    for (Slot& slot : set.ways)
+      if (slot.str && slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), bytes.size()) == 0)
+        return Py_NewRef(slot.str);
     PyObject* str = str_from_utf8(bytes);
     if (!str) return nullptr;
+    Slot& slot = set.ways[set.next];
+    set.next = (set.next + 1) % kWays;
     Py_XSETREF(slot.str, Py_NewRef(str));
     slot.length = bytes.size();
     std::memcpy(slot.bytes, bytes.data(), bytes.size());
@@ -96,13 +104,19 @@ class ShortTexts {
   }
 
  private:
-  static constexpr size_t kSlots = 4096;
+  static constexpr unsigned kSetBits = 11;
+  static constexpr size_t kSets = size_t{1} << kSetBits;
+  static constexpr unsigned kWays = 4;
   struct Slot {
     PyObject* str = nullptr;
     size_t length = 0;
     char bytes[16];
   };
-  Slot slots_[kSlots];
+  struct Set {
+    Slot ways[kWays];
+    unsigned next = 0;  // the way to replace next
+  };
+  std::unique_ptr<Set[]> sets_;
 };
 
 // Typed entries read back, each a new dict (NULL with an error set); the
