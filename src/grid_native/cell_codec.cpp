@@ -5,6 +5,7 @@
 #include "grid_native/cell_codec_v1.h"
 #include "grid_native/chunk_reader.h"
 #include "grid_native/chunk_writer.h"
+#include "grid_native/gc_pause.h"
 
 namespace quilm::grid {
 
@@ -37,15 +38,16 @@ PyObject* decode_cells(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   }
   PyObject* seq = PySequence_Fast(args[0], "decode_cells: chunks must be a sequence");
   if (!seq) return nullptr;
-  const int gc_was_enabled = PyGC_Disable();  // hundreds of thousands of new objects, none in a cycle
   PyObject* out = nullptr;
-  try {
-    out = version == 1 ? codec::decode_cells_v1(seq, make_store != 0) : read_chunks(seq, make_store != 0);
-  } catch (const std::bad_alloc&) {
-    PyErr_NoMemory();
+  {
+    const GcPause pause;  // hundreds of thousands of new objects, none in a cycle
+    try {
+      out = version == 1 ? codec::decode_cells_v1(seq, make_store != 0) : read_chunks(seq, make_store != 0);
+    } catch (const std::bad_alloc&) {
+      PyErr_NoMemory();
+    }
   }
   Py_DECREF(seq);
-  if (gc_was_enabled) PyGC_Enable();
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "grid_native/axis_edit.h"
 #include "grid_native/formula_screen.h"
+#include "grid_native/gc_pause.h"
 #include "grid_native/id_table.h"
 #include "grid_native/rewrite_memo.h"
 #include "grid_native/py_text.h"
@@ -69,17 +70,6 @@ PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const 
   append_cell_address(scratch, at);
   return str_from_utf8(scratch);
 }
-
-// Switches the cyclic garbage collector off for a scope, as it was after.
-struct GcPause {
-  int was_enabled = PyGC_Disable();
-  GcPause() = default;
-  GcPause(const GcPause&) = delete;
-  GcPause& operator=(const GcPause&) = delete;
-  ~GcPause() {
-    if (was_enabled) PyGC_Enable();
-  }
-};
 
 // One cell of the pass: its new id and its value (new references), the
 // index of its formula among those to rewrite, or -1, and what kind of
