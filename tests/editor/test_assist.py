@@ -18,13 +18,24 @@ def active_parameter(page):
     return page.texts("#signature .param.active")
 
 
+def editor_value(page):
+    return page.driver.find_element(By.ID, "cell-editor").get_attribute("value")
+
+
+def wait_list_for_text(page, what):
+    """Until the list is open and answers the editor's text as it is now
+    (a list of an earlier text takes no keys)."""
+    page.wait(lambda: page.visible("completion") and
+              page.driver.find_element(By.ID, "completion").get_attribute("data-text") == editor_value(page), what)
+
+
 def test_choosing_sum_from_the_completion_list(server, open_page):
     page = open_page(server)
     page.enter_all({"A1": "4", "A2": "5"})
     page.go("A3")
     page.keys("=SU")
-    page.wait(lambda: page.visible("completion") and "SUM" in labels(page), "SUM in the list")
-    assert chosen(page) == "SUM"
+    wait_list_for_text(page, "the list for =SU")
+    assert "SUM" in labels(page) and chosen(page) == "SUM"
     page.shot("completion")
     page.keys(Keys.ENTER)
     editor = page.driver.find_element(By.ID, "cell-editor")
@@ -38,7 +49,8 @@ def test_arrows_move_through_the_list(server, open_page):
     page = open_page(server)
     page.go("B1")
     page.keys("=s")
-    page.wait(lambda: page.visible("completion") and len(labels(page)) > 1, "several items")
+    wait_list_for_text(page, "the list for =s")
+    assert len(labels(page)) > 1
     items = labels(page)
     assert items == sorted(items) and chosen(page) == items[0]
     page.keys(Keys.ARROW_DOWN)
@@ -47,6 +59,21 @@ def test_arrows_move_through_the_list(server, open_page):
     editor = page.driver.find_element(By.ID, "cell-editor")
     page.wait(lambda: editor.get_attribute("value") == f"={items[1]}(", "the second item inserted")
     page.keys(Keys.ESCAPE)
+
+
+def test_enter_commits_the_text_when_the_list_answers_an_earlier_one(server, open_page):
+    # Typing on while the server works leaves the list of the earlier text on
+    # screen; Enter commits what was typed instead of putting that list's
+    # choice over a range of a text gone by ("=SUM(A1:A2)*B1" became
+    # "=SUM(A1:A2)*BASE(1" when the list for "...*B" took the Enter).
+    page = open_page(server)
+    page.go("A1")
+    page.keys("=SU")
+    wait_list_for_text(page, "the list for =SU")
+    page.driver.execute_script("document.getElementById('cell-editor').value = '=SUM(1,2)';")  # no answer yet
+    page.keys(Keys.ENTER)
+    page.wait_text("A1", "3")
+    assert not page.visible("completion")
 
 
 def test_signature_help_after_sum_a1_comma(server, open_page):

@@ -17,6 +17,7 @@ export class Assist {
     this.asking = false;
     this.again = false;
     this.forced = false;
+    this.shownFor = null;  // the text the list was made for
     this.list.addEventListener("mousedown", (e) => {
       const li = e.target.closest("li");
       if (!li) return;
@@ -27,6 +28,11 @@ export class Assist {
   }
 
   get open() { return !this.list.hidden; }
+
+  // Whether the list still answers the input's text: typing on while the
+  // server works leaves the list of an earlier text on screen, and Enter or
+  // Tab must not put that list's choice over a range of a text gone by.
+  get current() { return this.open && this.input !== null && this.input.value === this.shownFor; }
 
   // Called after every change of text or caret in `input`.
   update(input, forced = false) {
@@ -49,6 +55,8 @@ export class Assist {
     const typed = complete.replace_end > complete.replace_start;
     this.items = complete.items;
     this.range = [complete.replace_start, complete.replace_end];
+    this.shownFor = this.input.value;
+    this.list.dataset.text = this.shownFor;  // what the list answers, for a reader of the page
     if (this.items.length && (typed || this.forced)) this.showList();
     else this.hideList();
     this.showSignature(signature);
@@ -116,9 +124,11 @@ export class Assist {
     this.help.style.top = (above >= 0 ? above : box.bottom + 3) + "px";
   }
 
-  // Keys while the list is open; true when the key was used here.
+  // Keys while the list is open; true when the key was used here. A list of
+  // an earlier text is put away and the key goes on to the editor.
   key(event) {
     if (!this.open) return false;
+    if (!this.current) { this.hideList(); return false; }
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {
       const step = event.key === "ArrowDown" ? 1 : -1;
       this.chosen = (this.chosen + step + this.items.length) % this.items.length;
@@ -135,6 +145,7 @@ export class Assist {
   insert() {
     const item = this.items[this.chosen], input = this.input;
     if (!item || !input) return;
+    if (!this.current) { this.hideList(); return; }
     const text = input.value;
     const start = toUnits(text, this.range[0]), end = toUnits(text, this.range[1]);
     input.value = text.slice(0, start) + item.insert + text.slice(end);
