@@ -49,7 +49,17 @@ inline std::optional<CellAddress> parse_cell_address(std::string_view id) {
   return read_cell_address(id, at) ? std::optional<CellAddress>(at) : std::nullopt;
 }
 
+// The longest canonical id: "MWLQKWU4294967295".
+inline constexpr size_t kMaxCellAddressLength = 17;
+
+// Writes the canonical id of a cell at `out` (room for
+// kMaxCellAddressLength bytes); past its end.
+char* put_cell_address(char* out, CellAddress a);
+
 // Appends the canonical id of a cell.
-void append_cell_address(std::string& out, CellAddress a);
+inline void append_cell_address(std::string& out, CellAddress a) {
+  char id[kMaxCellAddressLength];
+  out.append(id, put_cell_address(id, a));
+}
 
 }  // namespace quilm::grid

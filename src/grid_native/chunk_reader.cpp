@@ -18,22 +18,6 @@ namespace {
 
 using codec::Reader;
 
-// A cell id made from its coordinates: ASCII by construction, so its bytes
-// are written straight into the str, with no scan of them.
-PyObject* id_str(CellAddress a) {
-  char letters[8], digits[10];
-  int n_letters = 0, n_digits = 0;
-  for (uint64_t v = uint64_t{a.col} + 1; v > 0; v = (v - 1) / 26)
-    letters[n_letters++] = static_cast<char>('A' + (v - 1) % 26);
-  for (uint64_t v = uint64_t{a.row} + 1; v > 0; v /= 10) digits[n_digits++] = static_cast<char>('0' + v % 10);
-  PyObject* s = PyUnicode_New(n_letters + n_digits, 127);
-  if (!s) return nullptr;
-  auto* out = static_cast<char*>(PyUnicode_DATA(s));
-  while (n_letters > 0) *out++ = letters[--n_letters];
-  while (n_digits > 0) *out++ = digits[--n_digits];
-  return s;
-}
-
 // A str of a rendered formula.
 PyObject* formula_str(const ColumnFormula& f) {
   if (!f.ascii) return str_from_utf8(f.text);
@@ -99,7 +83,7 @@ struct Decoder {
     places.note(a, form);
     at = a;
     if (!make_store) ids.note_place(a);
-    return id_str(a);
+    return cell_id_str(a);
   }
 
   PyObject* read_raw(Reader& r, const std::optional<CellAddress>& at) {
@@ -197,8 +181,8 @@ PyObject* read_chunks(PyObject* seq, bool make_store) {
     if (!r.varint(count) || count > static_cast<uint64_t>(r.end - r.p)) return codec::corrupt();
     total += static_cast<Py_ssize_t>(count);
   }
-  codec::Owned cells(make_store ? _PyDict_NewPresized(total) : Py_NewRef(Py_None));
-  codec::Owned pairs(cells.p ? PyList_New(total) : nullptr);  // a list frees the items it has, NULL ones skipped
+  Owned cells(make_store ? _PyDict_NewPresized(total) : Py_NewRef(Py_None));
+  Owned pairs(cells.p ? PyList_New(total) : nullptr);  // a list frees the items it has, NULL ones skipped
   if (!pairs.p) return nullptr;
   Decoder d(make_store, cells.p, pairs.p);
   for (const Py_buffer& view : buffers.views)

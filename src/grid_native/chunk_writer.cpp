@@ -153,7 +153,7 @@ class ChunkWriter {
     std::string_view text;
     PyObject* holder = nullptr;
     if (!codec::text_bytes(value, text, holder)) return -1;
-    const codec::Owned release(holder);
+    const Owned release(holder);
     int kind = kRaw;
     if (at && !text.empty() && text[0] == '=') kind = put_formula(formulas_.at(at->col), at->row, text);
     if (kind == kRaw) {
@@ -175,7 +175,7 @@ class ChunkWriter {
 }  // namespace
 
 PyObject* write_chunks(PyObject* cells, Py_ssize_t per_chunk) {
-  codec::Owned chunks(PyList_New(0));
+  Owned chunks(PyList_New(0));
   if (!chunks.p) return nullptr;
   try {
     ChunkWriter writer;

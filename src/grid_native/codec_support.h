@@ -131,15 +131,6 @@ PyObject* corrupt();
 // Raises the error for an id that occurs twice; NULL.
 PyObject* twice(PyObject* key);
 
-// A strong reference released at scope exit.
-struct Owned {
-  PyObject* p = nullptr;
-  explicit Owned(PyObject* o) : p(o) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() { Py_XDECREF(p); }
-};
-
 // The chunks' buffers, released at scope exit.
 struct Buffers {
   std::vector<Py_buffer> views;

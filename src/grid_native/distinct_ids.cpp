@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 
 #include "grid_native/id_table.h"
+#include "grid_native/py_text.h"
 
 namespace quilm::grid {
 
@@ -61,9 +61,7 @@ PyObject* IdCheck::repeated(bool& failed) {
         twice = !table.add(at, 1);
       }
       if (twice) {
-        std::string id;
-        append_cell_address(id, at);
-        PyObject* key = PyUnicode_FromStringAndSize(id.data(), static_cast<Py_ssize_t>(id.size()));
+        PyObject* key = cell_id_str(at);
         failed = !key;
         return key;
       }

@@ -29,4 +29,12 @@ PyObject* str_from_utf8(std::string_view text) {
   return s;
 }
 
+PyObject* cell_id_str(CellAddress a) {
+  char id[kMaxCellAddressLength];
+  const auto n = static_cast<Py_ssize_t>(put_cell_address(id, a) - id);
+  PyObject* s = PyUnicode_New(n, 127);
+  if (s) std::memcpy(PyUnicode_DATA(s), id, static_cast<size_t>(n));
+  return s;
+}
+
 }  // namespace quilm::grid

@@ -17,20 +17,6 @@
 namespace quilm::grid {
 namespace {
 
-// A strong reference released at scope exit.
-struct Owned {
-  PyObject* p = nullptr;
-  explicit Owned(PyObject* o = nullptr) : p(o) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() { Py_XDECREF(p); }
-  PyObject* release() {
-    PyObject* o = p;
-    p = nullptr;
-    return o;
-  }
-};
-
 bool read_index(PyObject* o, unsigned long long& out) {
   out = PyLong_AsUnsignedLongLong(o);
   return !(out == static_cast<unsigned long long>(-1) && PyErr_Occurred());
@@ -54,7 +40,7 @@ struct OldCells {
 // The id a cell at `at` has after the edit (and `at` becomes its new place): `key` itself when it does not
 // move, Py_None when its row or column is deleted, an id object another cell
 // had or a new one, NULL with an error set when it would be pushed off the grid.
-PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const OldCells& old, std::string& scratch) {
+PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const OldCells& old) {
   std::optional<uint64_t> index = edit.map_index(edit.on_rows() ? at.row : at.col);
   if (!index) return Py_NewRef(Py_None);
   if (*index > kMaxIndex) {
@@ -66,9 +52,7 @@ PyObject* moved_key(const AxisEdit& edit, PyObject* key, CellAddress& at, const 
   if (*index == moved) return Py_NewRef(key);
   moved = static_cast<uint32_t>(*index);
   if (const size_t* existing = old.places.find(at)) return Py_NewRef(old.entries[*existing].first);
-  scratch.clear();
-  append_cell_address(scratch, at);
-  return str_from_utf8(scratch);
+  return cell_id_str(at);
 }
 
 // One cell of the pass: its new id and its value (new references), the
@@ -151,12 +135,11 @@ bool collect(PyObject* cells, const AxisEdit& edit, Collected& out) {
   out.old.places = CoordTable<size_t>(n, out.span);
   for (size_t i = 0; i < n; ++i)
     if (addresses[i]) out.old.places.add(*addresses[i], i);
-  std::string scratch;
   for (size_t i = 0; i < n; ++i) {
     key = entries[i].first;
     value = entries[i].second;
     std::optional<CellAddress> at = addresses[i];
-    PyObject* new_key = at ? moved_key(edit, key, *at, out.old, scratch) : Py_NewRef(key);
+    PyObject* new_key = at ? moved_key(edit, key, *at, out.old) : Py_NewRef(key);
     if (!new_key) return false;
     if (new_key == Py_None) {
       Py_DECREF(new_key);
