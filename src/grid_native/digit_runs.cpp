@@ -3,6 +3,34 @@
 #include <cstring>
 
 namespace quilm::grid {
+namespace {
+
+// The number of decimal digits of v.
+size_t decimal_digits(uint64_t v) {
+  size_t digits = 1;
+  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
+  return v >= 10000000000000000000u ? 20 : digits;
+}
+
+}  // namespace
+
+// Two digits at a time from the last.
+char* put_decimal(char* out, uint64_t v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* const end = out + decimal_digits(v);
+  char* at = end;
+  while (v >= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) std::memcpy(at - 2, kPairs + 2 * v, 2);
+  else at[-1] = static_cast<char>('0' + v);
+  return end;
+}
 
 void append_digit_runs(std::string_view text, std::vector<DigitRun>& runs) {
   for_each_digit_run(text, [&](const DigitRun& run) {

@@ -7,6 +7,7 @@
 // the text with each run written "0", and per run its validity as a row
 // number, whether it is zero, whether it has leading zeros and which piece
 // of the edit's row map it falls in, plus the order of every pair of runs.
+// The runs' values are written back as decimal digits here too.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,15 @@ bool for_each_digit_run(std::string_view text, Visit&& visit) {
     if (!visit(run)) return false;
   }
   return true;
+}
+
+// Writes the decimal digits of v at `out` (room for 20); past them.
+char* put_decimal(char* out, uint64_t v);
+
+// Appends the decimal digits of v.
+inline void append_decimal(std::string& out, uint64_t v) {
+  char digits[20];
+  out.append(digits, put_decimal(digits, v));
 }
 
 // Appends the digit runs of a text to `out`, in order.

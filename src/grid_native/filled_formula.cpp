@@ -39,13 +39,6 @@ char* copy_bytes(char* out, const char* from, size_t n) {
   return out + n;
 }
 
-// The number of decimal digits of v.
-size_t decimal_digits(uint64_t v) {
-  size_t digits = 1;
-  for (uint64_t power = 10; digits < 19 && v >= power; power *= 10) ++digits;
-  return v >= 10000000000000000000u ? 20 : digits;
-}
-
 // Whether v has exactly `length` decimal digits, for a length of at most
 // kMaxMovedDigits (a table look-up: this is asked of every moved run).
 bool has_digits(uint64_t v, size_t length) {
@@ -53,25 +46,6 @@ bool has_digits(uint64_t v, size_t length) {
                                          1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000};
   static_assert(sizeof kPowers / sizeof kPowers[0] > kMaxMovedDigits + 1);
   return v < kPowers[length] && (length == 1 || v >= kPowers[length - 1]);
-}
-
-// Writes the decimal digits of v at `out`, two at a time from the last;
-// past them.
-char* put_decimal(char* out, uint64_t v) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  char* const end = out + decimal_digits(v);
-  char* at = end;
-  while (v >= 100) {
-    at -= 2;
-    std::memcpy(at, kPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10) std::memcpy(at - 2, kPairs + 2 * v, 2);
-  else at[-1] = static_cast<char>('0' + v);
-  return end;
 }
 
 // Adds a small positive delta to the decimal digits [first, last) in place

@@ -45,15 +45,6 @@ Split split(std::string_view text) {
   return s;
 }
 
-void append_decimal(std::string& out, uint64_t v) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  do *--p = static_cast<char>('0' + v % 10);
-  while ((v /= 10) > 0);
-  out.append(p, static_cast<size_t>(end - p));
-}
-
 // The text with the given runs moved by delta, each zero-padded to its
 // former width (so that a run written with leading zeros keeps them).
 std::string with_runs_moved(std::string_view text, const std::vector<DigitRun>& runs,
