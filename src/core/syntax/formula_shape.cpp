@@ -73,18 +73,6 @@ bool formula_shape(std::string_view body, RefOrigin origin, ShapeScratch& scratc
 
 namespace {
 
-// The value of the digit run at `at` (advanced past it), or nothing beyond
-// kMaxRowNumber, as row_value reads a reference's row.
-std::optional<uint64_t> read_row(std::string_view s, size_t& at) {
-  uint64_t value = 0;
-  bool fits = true;
-  for (; at < s.size() && is_ascii_digit(s[at]); ++at) {
-    value = value * 10 + static_cast<uint64_t>(s[at] - '0');
-    if (value > kMaxRowNumber) fits = false, value = kMaxRowNumber + 1;
-  }
-  return fits ? std::optional<uint64_t>(value) : std::nullopt;
-}
-
 size_t run_end(std::string_view s, size_t at) {
   while (at < s.size() && is_ascii_digit(s[at])) ++at;
   return at;
@@ -105,15 +93,16 @@ bool same_shape_as(std::string_view base, RefOrigin base_origin,
       continue;
     }
     if (!is_ascii_digit(body[j])) return false;
+    const size_t base_end = run_end(base, i), body_end = run_end(body, j);
+    const std::string_view from = base.substr(i, base_end - i), to = body.substr(j, body_end - j);
     if (next < relative_rows.size() && relative_rows[next].first == i) {
-      ++next;
-      const auto from = read_row(base, i), to = read_row(body, j);
-      if (!from || !to || static_cast<uint32_t>(*to - *from) != moved) return false;
-    } else {
-      const size_t base_end = run_end(base, i), body_end = run_end(body, j);
-      if (base.substr(i, base_end - i) != body.substr(j, body_end - j)) return false;
-      i = base_end, j = body_end;
+      ++next;  // a relative row, read as formula_shape reads it
+      const auto from_row = row_value(from), to_row = row_value(to);
+      if (!from_row || !to_row || static_cast<uint32_t>(*to_row - *from_row) != moved) return false;
+    } else if (from != to) {
+      return false;
     }
+    i = base_end, j = body_end;
   }
   return i == base.size() && j == body.size() && next == relative_rows.size();
 }

@@ -68,6 +68,25 @@ TEST(FormulaShape, RelativeReferencesShareMarkedOnesDoNot) {
   EXPECT_FALSE(formula_shape("1 @", RefOrigin{}, s));
 }
 
+namespace {
+
+// Releases enough unused templates for collect() to drop them all (and any
+// other unused one), then collects.
+void drop_every_unused(FormulaTemplates& t) {
+  for (uint32_t i = 0; i < 64; ++i) t.release(t.acquire("=A1+" + std::to_string(i), RefOrigin{1, 2}));
+  t.collect();
+}
+
+// Stores as many new templates as collect() set numbers free, so that every
+// such number is taken again; their numbers.
+std::vector<FormulaTemplates::Id> take_every_free_number(FormulaTemplates& t) {
+  std::vector<FormulaTemplates::Id> taken;
+  for (uint32_t i = 0; i < 65; ++i) taken.push_back(t.acquire("=B1*" + std::to_string(i), RefOrigin{1, 3}));
+  return taken;
+}
+
+}  // namespace
+
 // Told without lexing exactly when the keys agree; never for a pair the lexer
 // would tell apart (the oracle is formula_shape itself).
 TEST(FormulaShape, AFormulaFilledDownIsToldWithoutLexingOnlyWhenTheKeysAgree) {
@@ -157,10 +176,8 @@ TEST(FormulaTemplates, AColumnFilledDownSharesTheTemplateItsShapeFinds) {
   FormulaTemplates t;
   auto first = t.acquire("=A1+1", RefOrigin{1, 1});
   t.release(first);
-  for (uint32_t i = 0; i < 64; ++i) t.release(t.acquire("=B1*" + std::to_string(i), RefOrigin{1, 2}));
-  t.collect();
-  std::vector<FormulaTemplates::Id> reused;
-  for (uint32_t i = 0; i < 65; ++i) reused.push_back(t.acquire("=C1-" + std::to_string(i), RefOrigin{1, 3}));
+  drop_every_unused(t);
+  const std::vector<FormulaTemplates::Id> reused = take_every_free_number(t);
   auto next = t.acquire("=A2+1", RefOrigin{2, 1});
   EXPECT_EQ(std::find(reused.begin(), reused.end(), next), reused.end());
   const Expr* tree = t.tree(next, names, 1, error);
@@ -235,13 +252,9 @@ TEST(FormulaTemplates, ARepeatedFailureIsNotTakenForATemplateStoredUnderItsForme
   const Value* error = nullptr;
   auto failed = t.acquire("=SUM(#REF!)", RefOrigin{1, 1});
   t.release(failed);
-  // Enough unused templates for collect() to drop them all, the failure's included.
-  for (uint32_t i = 0; i < 64; ++i) t.release(t.acquire("=A1+" + std::to_string(i), RefOrigin{1, 2}));
-  t.collect();
+  drop_every_unused(t);  // the failure's included
   EXPECT_EQ(t.size(), 0u);
-  // Every number set free is taken again, the failure's among them.
-  std::vector<FormulaTemplates::Id> reused;
-  for (uint32_t i = 0; i < 65; ++i) reused.push_back(t.acquire("=B1*" + std::to_string(i), RefOrigin{1, 3}));
+  const std::vector<FormulaTemplates::Id> reused = take_every_free_number(t);  // the failure's number among them
   EXPECT_NE(std::find(reused.begin(), reused.end(), failed), reused.end());
   auto again = t.acquire("=SUM(#REF!)", RefOrigin{2, 1});
   EXPECT_EQ(std::find(reused.begin(), reused.end(), again), reused.end());
