@@ -120,19 +120,12 @@ class ChunkWriter {
   // Writes the mask of a formula filled down from the last of its column and
   // makes it the last; kFilled, or kRaw when it is not filled down (then
   // nothing is written). The mask that made the last formula is tried first,
-  // by rendering (a column filled down moves the same runs every row), then
-  // the runs are compared one by one.
+  // comparing in place (a column filled down moves the same runs every row),
+  // then the runs are compared one by one (a run grown by a digit, another mask).
   int put_formula(ColumnFormula& last, uint32_t row, std::string_view text) {
     if (may_fill_down(last)) {
-      if (refill_in_place(last, row, text)) {  // filled down with the same mask again
+      if (refill_in_place(last, row, text)) {
         body_.append(last.mask);
-        return kFilled;
-      }
-      if (last.filled && last.mask.size() == last.mask_bytes() &&
-          render_filled(last, row, reinterpret_cast<const unsigned char*>(last.mask.data()), guess_) &&
-          std::string_view(guess_.text) == text) {
-        body_.append(last.mask);
-        last.take_text(guess_);  // the same mask again, a run grown by a digit
         return kFilled;
       }
       if (match_filled(last, row, text, mask_, runs_)) {
@@ -169,7 +162,6 @@ class ChunkWriter {
   ColumnFormulas formulas_;
   std::string mask_;
   std::vector<DigitRun> runs_;
-  ColumnFormula guess_;
 };
 
 }  // namespace

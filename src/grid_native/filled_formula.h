@@ -53,12 +53,6 @@ struct ColumnFormula {
   }
   size_t mask_bytes() const { return (runs.size() + 7) / 8; }
 
-  // Takes the row, text and runs of a rendering (gives it its own).
-  void take_text(ColumnFormula& rendering) noexcept {
-    std::swap(row, rendering.row);
-    text.swap(rendering.text);
-    runs.swap(rendering.runs);
-  }
   void swap(ColumnFormula& other) noexcept {
     std::swap(row, other.row);
     std::swap(ascii, other.ascii);
