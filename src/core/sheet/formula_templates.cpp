@@ -39,12 +39,11 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   if (recording_) room_for_one(acquired_);
   // A column of one text that does not lex (a deleted column's "=SUM(#REF!)")
   // comes cell after cell: the same text as the last failure is that failure.
-  if (last_failure_ && body == std::string_view(failure_key_).substr(1) &&
-      templates_[last_failure_->id].serial == last_failure_->serial)
+  if (last_failure_ && body == std::string_view(failure_key_).substr(1) && still_stored(*last_failure_))
     return take(last_failure_->id);
   // Formulas filled down a column come cell after cell too.
   if (const auto& last = last_shaped(origin);
-      last && templates_[last->shared.id].serial == last->shared.serial &&
+      last && still_stored(last->shared) &&
       same_shape_as(last->body, last->origin, last->relative_rows, body, origin))
     return take(last->shared.id);
   const bool shaped = formula_shape(body, origin, scratch_);
@@ -60,7 +59,7 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
     last_failure_.reset();
     failure_key_.assign(1, kFailureKeyMark).append(body);
     if (auto id = reuse(failure_key_)) {
-      last_failure_ = Known{*id, templates_[*id].serial};
+      last_failure_ = known(*id);
       return *id;
     }
   }
@@ -88,7 +87,7 @@ FormulaTemplates::Id FormulaTemplates::acquire(std::string_view text, RefOrigin 
   const bool keyed = t.keyed;
   Id id = store(std::move(t));
   if (keyed) by_shape_.try_emplace(std::move(key), id);  // room reserved above
-  if (keyed && !shaped) last_failure_ = Known{id, templates_[id].serial};
+  if (keyed && !shaped) last_failure_ = known(id);
   if (keyed && shaped) remember_shaped(body, origin, id);
   if (recording_) acquired_.push_back(id);
   return id;
@@ -101,7 +100,7 @@ void FormulaTemplates::remember_shaped(std::string_view body, RefOrigin origin, 
     last->body.assign(body);
     last->origin = origin;
     last->relative_rows.assign(scratch_.relative_rows.begin(), scratch_.relative_rows.end());
-    last->shared = Known{id, templates_[id].serial};
+    last->shared = known(id);
   } catch (const std::bad_alloc&) {
     last.reset();  // only a shortcut is lost
   }

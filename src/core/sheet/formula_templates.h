@@ -96,6 +96,8 @@ class FormulaTemplates {
     Id id;
     uint64_t serial;
   };
+  Known known(Id id) const { return Known{id, templates_[id].serial}; }
+  bool still_stored(const Known& k) const { return templates_[k.id].serial == k.serial; }
   std::optional<Known> last_failure_;
   // The last formula that found or stored a shared template by shape, per
   // column (a few columns apart), for telling the next one filled down from
